@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds one configuration: native (default), sanitize, or windows.
+# Usage: scripts/build.sh [native|sanitize|windows|bench]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind="${1:-native}"
+jobs=$(nproc)
+case "$kind" in
+  native)   dir=build/native;   args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  sanitize) dir=build/sanitize; args=(-DCMAKE_BUILD_TYPE=Debug -DRARED_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++) ;;
+  windows)  dir=build/windows;  args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake") ;;
+  bench)    dir=build/bench;    args=(-DCMAKE_BUILD_TYPE=Release -DRARED_BENCH=ON -DBUILD_TESTING=OFF) ;;
+  *) echo "unknown build kind: $kind" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
+cmake --build "$root/$dir" -j "$jobs"
