@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "process.h"
+#include "child_process.h"
 
 namespace rared::e2e {
 

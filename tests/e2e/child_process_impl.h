@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "process.h"
+#include "child_process.h"
 
 namespace rared::e2e {
 

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <thread>
 
-#include "process.h"
-#include "process_impl.h"
+#include "child_process.h"
+#include "child_process_impl.h"
 #include "platform/system.h"
 
 namespace rared::e2e {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "process_impl.h"
+#include "child_process_impl.h"
 
 extern char** environ;
 

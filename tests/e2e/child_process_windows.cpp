@@ -6,7 +6,7 @@
 
 #include "platform/system.h"
 #include "platform/text.h"
-#include "process_impl.h"
+#include "child_process_impl.h"
 
 namespace rared::e2e {
 
