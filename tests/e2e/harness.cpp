@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/pipe.h"
 
 namespace rared::e2e {
 
@@ -108,6 +109,11 @@ FakeApp::~FakeApp() {
   }
   std::error_code ec;
   fs::remove_all(platform::path_from_utf8(dir_), ec);
+  // A fake application that had to be killed leaves its socket behind.
+  if (!platform::is_windows) {
+    const fs::path socket = platform::path_from_utf8(platform::socket_path_for_pipe(pipe_name()));
+    if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
+  }
 }
 
 std::string FakeApp::pipe_name() const { return R"(\\.\pipe\Rariverid.)" + instance_; }
