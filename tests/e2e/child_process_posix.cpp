@@ -56,6 +56,7 @@ void read_all(int fd, Process::Impl* impl, bool is_out) {
     std::lock_guard lock(impl->mutex);
     (is_out ? impl->out : impl->err).append(buffer, static_cast<std::size_t>(n));
     impl->changed.notify_all();
+    if (is_out && impl->stop_reading_out) break;
   }
   ::close(fd);
   std::lock_guard lock(impl->mutex);
@@ -117,7 +118,12 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   p.impl_ = std::make_unique<Impl>();
   Impl* impl = p.impl_.get();
   impl->native->pid = pid;
-  impl->out_reader = std::thread(read_all, out[0], impl, true);
+  if (spec.stdout_closed) {
+    ::close(out[0]);
+    impl->out_closed = true;
+  } else {
+    impl->out_reader = std::thread(read_all, out[0], impl, true);
+  }
   impl->err_reader = std::thread(read_all, err[0], impl, false);
   impl->in_writer = std::thread([fd = in[1], data = spec.stdin_data] {
     // A child that exits without reading makes this fail; that is fine.

@@ -59,6 +59,7 @@ void read_all(HANDLE h, Process::Impl* impl, bool is_out) {
     std::lock_guard lock(impl->mutex);
     (is_out ? impl->out : impl->err).append(buffer, got);
     impl->changed.notify_all();
+    if (is_out && impl->stop_reading_out) break;
   }
   ::CloseHandle(h);
   std::lock_guard lock(impl->mutex);
@@ -155,7 +156,12 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   p.impl_ = std::make_unique<Impl>();
   Impl* impl = p.impl_.get();
   impl->native->process = pi.hProcess;
-  impl->out_reader = std::thread(read_all, out_r, impl, true);
+  if (spec.stdout_closed) {
+    ::CloseHandle(out_r);
+    impl->out_closed = true;
+  } else {
+    impl->out_reader = std::thread(read_all, out_r, impl, true);
+  }
   impl->err_reader = std::thread(read_all, err_r, impl, false);
   impl->in_writer = std::thread([h = in_w, data = spec.stdin_data] {
     std::string_view rest = data;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/pipe.h"
 
 namespace rared::e2e {
 
@@ -108,6 +109,11 @@ FakeApp::~FakeApp() {
   }
   std::error_code ec;
   fs::remove_all(platform::path_from_utf8(dir_), ec);
+  // A fake application that had to be killed leaves its socket behind.
+  if (!platform::is_windows) {
+    const fs::path socket = platform::path_from_utf8(platform::socket_path_for_pipe(pipe_name()));
+    if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
+  }
 }
 
 std::string FakeApp::pipe_name() const { return R"(\\.\pipe\Rariverid.)" + instance_; }
@@ -163,14 +169,27 @@ std::string TempDir::make_dir(std::string_view relative) const {
   return path(relative);
 }
 
-ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+namespace {
+
+ProcessSpec tool_spec(const std::vector<std::string>& args, const ToolOptions& options) {
   ProcessSpec spec;
   spec.program = tool_path();
   spec.args = args;
   spec.stdin_data = options.stdin_data;
   spec.env = {{"RARIVERID_INSTANCE", std::nullopt}, {"REZORURIZ_INSTANCE", std::nullopt}};
   spec.env.insert(spec.env.end(), options.env.begin(), options.env.end());
-  return run_process(spec, options.timeout_ms);
+  spec.stdout_closed = options.stdout_closed;
+  return spec;
+}
+
+}  // namespace
+
+ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+  return run_process(tool_spec(args, options), options.timeout_ms);
+}
+
+Result<Process> start_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+  return Process::start(tool_spec(args, options));
 }
 
 }  // namespace rared::e2e
