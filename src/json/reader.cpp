@@ -633,16 +633,22 @@ bool Reader::read_value_at(Value& out) {
     }
     case '[': {
       if (!begin_array()) return false;
-      Array items;
+      // Elements gather on a stack shared by every level, so each array is
+      // allocated once at its final size.
+      const std::size_t base = pending_.size();
       bool first = true;
       for (;;) {
         bool has = false;
         if (!next_element(first, has)) return false;
         if (!has) break;
-        items.emplace_back();
-        if (!read_value_at(items.back())) return false;
+        Value item;
+        if (!read_value_at(item)) return false;
+        pending_.push_back(std::move(item));
       }
       if (!end_array()) return false;
+      auto from = pending_.begin() + static_cast<std::ptrdiff_t>(base);
+      Array items(std::make_move_iterator(from), std::make_move_iterator(pending_.end()));
+      pending_.erase(from, pending_.end());
       out = Value(std::move(items));
       return true;
     }
