@@ -255,7 +255,7 @@ TEST(ReaderMutation, DamagedTextNeverCrashes) {
         case 1: text.erase(at, 1); break;
         default: text.insert(at, 1, replacements[next() % (sizeof replacements - 1)]); break;
       }
-      if (text.empty()) text = "x";
+      if (text.empty()) text.push_back('x');
     }
     Reader r(text);
     Value v;
