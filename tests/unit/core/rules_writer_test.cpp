@@ -68,8 +68,9 @@ TEST(RulesWriter, RuleSetInDeclarationOrder) {
   plain.enabled = true;
   plain.target = Target::inbox();
   plain.priority_class = Class::Custom;
-  Rule templated = plain;
-  templated.name = "t";
+  Rule templated;
+  templated.id = plain.id;
+  templated.name = std::string(1, 't');
   templated.enabled = false;
   templated.target = Target::fence_id(uuid_of(2));
   templated.all_of = {Cond{Cond::FoldersOnly{}}, Cond{Cond::FoldersOnly{}}};
