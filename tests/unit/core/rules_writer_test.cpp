@@ -13,9 +13,9 @@ using namespace rared::core;
 using rared::json::ObjectWriter;
 using rared::json::Uuid;
 
-Uuid uuid_of(std::uint8_t seed) {
+Uuid uuid_of(std::uint8_t n) {
   Uuid u;
-  for (std::size_t i = 0; i < u.bytes.size(); ++i) u.bytes[i] = static_cast<std::uint8_t>(seed + i * 17);
+  for (std::size_t i = 0; i < u.bytes.size(); ++i) u.bytes[i] = static_cast<std::uint8_t>(n + i * 17);
   return u;
 }
 
