@@ -39,8 +39,8 @@ const std::string kMissing = "eeeeeeee-0000-4000-8000-00000000dead";
 // An existing folder, as a JSON string.
 const std::string& existing_folder() {
   static const std::string dir = [] {
-    auto p = std::filesystem::temp_directory_path();
-    return json_string(reinterpret_cast<const char*>(p.u8string().c_str()));
+    auto u8 = std::filesystem::temp_directory_path().u8string();
+    return json_string(std::string(u8.begin(), u8.end()));
   }();
   return dir;
 }

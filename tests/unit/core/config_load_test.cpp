@@ -423,7 +423,8 @@ class ConfigFile : public ::testing::Test {
   std::string write(const std::string& name, std::string_view bytes) {
     auto p = dir_ / name;
     std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return reinterpret_cast<const char*>(p.u8string().c_str());
+    auto u8 = p.u8string();
+    return std::string(u8.begin(), u8.end());
   }
 };
 
@@ -439,8 +440,8 @@ TEST_F(ConfigFile, NotUtf8) {
 }
 
 TEST_F(ConfigFile, MissingFileGivesTheSystemError) {
-  auto path = reinterpret_cast<const char*>((dir_ / "absent.json").u8string().c_str());
-  auto loaded = load_config_file(std::string(path));
+  auto u8 = (dir_ / "absent.json").u8string();
+  auto loaded = load_config_file(std::string(u8.begin(), u8.end()));
   ASSERT_FALSE(loaded.ok());
   const std::string suffix = " (os error 2)";
   ASSERT_GT(loaded.error().size(), suffix.size());

@@ -76,7 +76,12 @@ inline std::string generated_id(unsigned n) {
 // Text for `count` extra fences, each followed by a comma.
 inline std::string extra_fences(unsigned count) {
   std::string out;
-  for (unsigned i = 0; i < count; ++i) out += fence_json(generated_id(i), "F" + std::to_string(i), "virtual") + ",\n";
+  for (unsigned i = 0; i < count; ++i) {
+    std::string title = "F";
+    title += std::to_string(i);
+    out += fence_json(generated_id(i), title, "virtual");
+    out += ",\n";
+  }
   return out;
 }
 
