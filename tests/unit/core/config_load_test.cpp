@@ -464,3 +464,25 @@ TEST(Utf8, Validation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings with only the ten required members take every default.
+TEST(ConfigLoad, SettingsDefaults) {
+  const std::string settings_start = "\"settings\": {\n    \"language\": \"en\",";
+  auto patched = patch_fixture({{settings_start, "\"settings\": " + kShortSettings + ",\n  \"oldSettings\": {\n    \"language\": \"en\","}});
+  auto loaded = load_config_text(patched.text);
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  const Settings& s = loaded->settings;
+  EXPECT_EQ(s.language, Language::ZhCn);
+  EXPECT_EQ(s.theme_style, ThemeStyle::Fluent);
+  EXPECT_EQ(s.title_align, TitleAlign::Left);
+  EXPECT_EQ(s.peek, (PeekSettings{true, true, PeekHotkey::CtrlAltSpace}));
+  EXPECT_EQ(s.icons.tint_rgb, std::nullopt);
+  EXPECT_EQ(s.icons.tint_strength, 0.6f);
+  EXPECT_FALSE(s.icons.chameleon);
+  EXPECT_EQ(s.snapping, (SnappingSettings{true, 8, false, true}));
+  EXPECT_FALSE(s.desktop_path.has_value());
+}
+
+}  // namespace
