@@ -27,4 +27,10 @@ json::Value fence_subschema(json::SchemaBuilder& b);
 json::Value norm_geometry_subschema(json::SchemaBuilder& b);
 json::Value anchor_subschema(json::SchemaBuilder& b);
 
+// Turns a variant's schema into an object that carries the tag `kind`: the
+// type becomes "object", `kind` joins the properties as the constant TAG and
+// goes first in "required". Nothing else is added, so other members may stand
+// beside the tag.
+void apply_kind_tag_to_variant_schema(json::Value& schema, std::string_view tag);
+
 }  // namespace rared::core

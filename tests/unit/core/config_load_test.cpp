@@ -35,6 +35,7 @@ const std::string kNotesKind = R"("kind": "virtual",)";
 const std::string kInboxSource = "\"kind\": \"inbox\",\n          \"source\": {\"kind\": \"desktop\"},";
 const std::string kItemRef =
     R"({"itemId": "11111111-1111-4111-8111-111111111111", "manualIndex": 0, "assignedBy": {"rule": "cccccccc-0000-4000-8000-000000000001"}})";
+const std::string kInboxHeld = "\"kind\": \"inbox\",\n          \"source\": {\"kind\": \"desktop\", \"x\": ";
 const std::string kFixtureEnd = "[]}\n  ]\n}\n";
 
 std::string notes_size(const std::string& w, const std::string& h) {
@@ -100,10 +101,13 @@ const std::vector<LoadCase>& read_error_cases() {
       // JSON text
       {"empty text", {{"", "@^"}}, "EOF while parsing a value"},
       {"second value after the document", {{kFixtureEnd, "[]}\n  ]\n}\n{@^}\n"}}, "trailing characters"},
-      {"127 levels read", {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested_arrays(126, false) + ","}}, ""},
-      {"128 levels fail",
-       {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested_arrays(127, true) + ","}},
-       "recursion limit exceeded"},
+      // The source object stands at level 6; a member held beside its tag is
+      // read whole, so its arrays count from level 7.
+      {"127 levels read", {{kInboxSource, kInboxHeld + nested_arrays(121, false) + "},"}}, ""},
+      {"128 levels fail", {{kInboxSource, kInboxHeld + nested_arrays(122, true) + "},"}}, "recursion limit exceeded"},
+      {"an unknown member is skipped however deep",
+       {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested_arrays(300, false) + ","}},
+       ""},
       // Config
       {"missing schemaVersion",
        {{"\"schemaVersion\": 1,\n  ", ""}, {kFixtureEnd, "[]}\n  ]\n}@^\n"}},
