@@ -53,6 +53,9 @@ const std::string kShortSettings =
     R"({"backdrop":"acrylic","theme":"dark","iconSize":48,"quickHide":{},"rollUp":{},"showDesktop":"keepVisible",)"
     R"("hideRealIcons":true,"snapping":[true,8,false,true],"zorder":"hwndBottom","autostart":false})";
 
+// A rule set with nothing in it, compact.
+const std::string kShortRules = R"({"defaultTarget":"inbox","keepUpdated":false,"list":[]})";
+
 const std::vector<LoadCase>& hard_check_cases() {
   static const std::vector<LoadCase> cases = {
       {"fixture loads", {}, ""},
@@ -117,6 +120,21 @@ const std::vector<LoadCase>& read_error_cases() {
        "invalid type: integer `5`, expected a string"},
       {"config array of five", {{"", "[null, 1, " + kShortSettings + ", {}, []]@^"}}, "invalid length 5, expected struct Config with 8 elements"},
       {"config empty array", {{"", "[]@^"}}, "invalid length 1, expected struct Config with 8 elements"},
+      {"config array of six", {{"", "[null, 1, " + kShortSettings + ", {}, [], " + kShortRules + "]"}}, ""},
+      {"config array of nine",
+       {{"", "[null, 1, " + kShortSettings + ", {}, [], " + kShortRules + ", [], [], 1@^]"}},
+       "trailing characters"},
+      {"settings empty array", {{"\"settings\": {\n", "\"settings\": []@^, \"x\": {\n"}},
+       "invalid length 1, expected struct Settings with 18 elements"},
+      {"item array of four",
+       {{"\"11111111-1111-4111-8111-111111111111\": {\n      \"id\"",
+         "\"11111111-1111-4111-8111-111111111111\": [\"11111111-1111-4111-8111-111111111111\", {\"pidl\": \"\"}, \"namespace\", \"n\"]@^,\n    \"x\": {\n      \"id\""}},
+       "invalid length 5, expected struct Item with 13 elements"},
+      {"monitor array of one", {{R"({"devicePath": "GSM7787#5&2C948443&0&UID24832", "workDip": [1920, 1040], "dpi": 96})", R"(["MON1"]@^)"}},
+       "invalid length 2, expected struct MonitorIdentity with 5 elements"},
+      {"monitor array of four reads", {{R"({"devicePath": "GSM7787#5&2C948443&0&UID24832", "workDip": [1920, 1040], "dpi": 96})", R"(["MON1", "", [1920, 1040], 96])"}}, ""},
+      {"layout array of one", {{"\"layouts\": [\n    {", "\"layouts\": [\n    [[]]@^, {"}},
+       "invalid length 1, expected struct Layout with 3 elements"},
       {"undoLog null", {{R"("undoLog": [)", R"("undoLog": null@^, "x": [)"}}, "invalid type: null, expected a sequence"},
       {"assignment without to",
        {{R"("to": "aaaaaaaa-0000-4000-8000-000000000002", )", ""},
@@ -167,6 +185,14 @@ const std::vector<LoadCase>& read_error_cases() {
        "invalid type: unit variant, expected newtype variant"},
       {"key with an unknown variant", {{R"("key": {"path": "c:\\users\\ann\\desktop\\notes.txt"},)", R"("key": {"file"@^: "x"},)"}},
        "unknown variant `file`, expected `path` or `pidl`"},
+      {"byContent as a bare variant", {{R"("iconKey": {"byExt": ".txt"},)", R"("iconKey": "byContent"@^,)"}},
+       "invalid type: unit variant, expected struct variant"},
+      {"byContent array of a path alone", {{R"("iconKey": {"byExt": ".txt"},)", R"("iconKey": {"byContent": ["p"]@^},)"}},
+       "invalid length 1, expected struct variant IconKey::ByContent with 2 elements"},
+      {"key with two variants", {{R"("key": {"path": "c:\\users\\ann\\desktop\\notes.txt"},)", R"("key": {"path": "a"@^, "pidl": "b"},)"}},
+       "expected value"},
+      {"key with an empty object", {{R"("key": {"path": "c:\\users\\ann\\desktop\\notes.txt"},)", R"("key": {}@^,)"}},
+       "expected value"},
       {"byContent without mtime", {{R"("iconKey": {"byExt": ".txt"},)", R"("iconKey": {"byContent": {"path": "x"}@^},)"}},
        "missing field `mtime`"},
       {"attrs beyond u32", {{R"("attrs": 32,)", R"("attrs": 4294967296@^,)"}}, "invalid value: integer `4294967296`, expected u32"},
