@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/rules_writer.h"
 #include "ipc/rect_json.h"
 
 namespace rared::ipc {
@@ -29,6 +30,13 @@ struct ParamWriter {
   }
   void operator()(const ParamInfo& p, const json::Value& value) const {
     json::append_value(params.key(p.name), value);
+  }
+  void operator()(const ParamInfo& p, const core::RuleSet& rules) const {
+    core::serialize_rule_set(params.key(p.name), rules);
+  }
+  // The member writer of the rule records writes the key "allOf" itself.
+  void operator()(const ParamInfo&, const std::vector<core::Cond>& all_of) const {
+    core::serialize_all_of_field(params, all_of);
   }
   template <class T>
   void operator()(const ParamInfo& p, const std::optional<T>& value) const {
@@ -60,6 +68,8 @@ struct ParamCollector {
     add(p, ParamType::opt_text_list, true);
   }
   void operator()(const ParamInfo& p, const json::Value&) const { add(p, ParamType::json_value, false); }
+  void operator()(const ParamInfo& p, const core::RuleSet&) const { add(p, ParamType::rule_set, false); }
+  void operator()(const ParamInfo& p, const std::vector<core::Cond>&) const { add(p, ParamType::cond_list, false); }
 };
 
 template <class M>

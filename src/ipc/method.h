@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/rules.h"
 #include "ipc/rect.h"
 #include "json/value.h"
 #include "json/writer.h"
@@ -418,6 +419,42 @@ struct SettingsPatch {
   friend bool operator==(const SettingsPatch&, const SettingsPatch&) = default;
 };
 
+struct RulesSet {
+  static constexpr std::string_view method_name = "rules.set";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Replace the whole rule set. No snapshot is taken (snapshots hold layouts, not rules);\n"
+      "keep the old `rules.get` output to undo. Result: `{changed, rules: RuleListDto}`.";
+  core::RuleSet rules;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "rules"}, rules);
+  }
+  friend bool operator==(const RulesSet&, const RulesSet&) = default;
+};
+
+struct RulesAdd {
+  static constexpr std::string_view method_name = "rules.add";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Append (or insert at `index`) a rule; `target` is a fence selector or `inbox`; `allOf`\n"
+      "needs at least one condition. Result: `{changed, rule: RuleEntry}`.";
+  std::string name;
+  std::string target;
+  std::vector<core::Cond> all_of;
+  std::optional<std::uint64_t> index;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "name"}, name);
+    v(ParamInfo{.name = "target"}, target);
+    v(ParamInfo{.name = "allOf"}, all_of);
+    v(ParamInfo{.name = "index"}, index);
+  }
+  friend bool operator==(const RulesAdd&, const RulesAdd&) = default;
+};
+
 struct RulesRemove {
   static constexpr std::string_view method_name = "rules.remove";
   static constexpr bool has_params = true;
@@ -660,6 +697,8 @@ using Method = std::variant<
     methods::ItemsPlanMove,
     methods::ItemsRename,
     methods::SettingsPatch,
+    methods::RulesSet,
+    methods::RulesAdd,
     methods::RulesRemove,
     methods::RulesEnable,
     methods::RulesMove,

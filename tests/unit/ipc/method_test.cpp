@@ -23,6 +23,27 @@ std::string line_for(Method m, std::uint32_t timeout = 15000) {
   return bytes.ok() ? *bytes : std::string();
 }
 
+std::vector<core::Cond> sample_conds() {
+  return {core::Cond{core::Cond::Ext{{".pdf"}}}, core::Cond{core::Cond::FoldersOnly{}}};
+}
+
+core::RuleSet sample_rule_set() {
+  json::Uuid id;
+  for (std::size_t i = 0; i < 16; ++i) id.bytes[i] = static_cast<std::uint8_t>(i * 0x11);
+  core::Rule rule;
+  rule.id = id;
+  rule.name = "Docs";
+  rule.enabled = true;
+  rule.target = core::Target::fence_id(id);
+  rule.all_of = sample_conds();
+  rule.priority_class = core::Class::Type;
+  core::RuleSet set;
+  set.default_target = core::Target::inbox();
+  set.keep_updated = true;
+  set.list = {rule};
+  return set;
+}
+
 struct LineCase {
   Method method;
   std::string params;  // the text after "method":"NAME"; empty for none
@@ -59,6 +80,10 @@ std::vector<LineCase> every_method() {
       {ItemsPlanMove{{"x"}, "inbox"}, R"({"items":["x"],"to":"inbox"})"},
       {ItemsRename{"a.txt", "b", true}, R"({"item":"a.txt","name":"b","keepExt":true})"},
       {SettingsPatch{"snapping.gapPx", json::Value(8)}, R"({"path":"snapping.gapPx","value":8})"},
+      {RulesSet{sample_rule_set()},
+       R"({"rules":{"defaultTarget":"inbox","keepUpdated":true,"list":[{"id":"00112233-4455-6677-8899-aabbccddeeff","name":"Docs","enabled":true,"target":{"fence":"00112233-4455-6677-8899-aabbccddeeff"},"allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"foldersOnly"}],"priorityClass":"type"}]}})"},
+      {RulesAdd{"Docs", "Work", {sample_conds()}, std::nullopt},
+       R"({"name":"Docs","target":"Work","allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"foldersOnly"}]})"},
       {RulesRemove{"0"}, R"({"rule":"0"})"},
       {RulesEnable{"Docs", false}, R"({"rule":"Docs","enabled":false})"},
       {RulesMove{"Docs", 3}, R"({"rule":"Docs","to":3})"},
@@ -91,8 +116,7 @@ TEST(RequestLine, EveryMethodWritesItsExactLine) {
     covered.insert(c.method.index());
     EXPECT_EQ(line_for(c.method), expected_line(c.method, c.params));
   }
-  // rules.set and rules.add have their own cases with rule records.
-  EXPECT_EQ(covered.size() + 2, method_count);
+  EXPECT_EQ(covered.size(), method_count);
 }
 
 TEST(RequestLine, LinesAreValidJsonAndEndInOneLineFeed) {
@@ -126,6 +150,10 @@ TEST(RequestLine, OptionalParameters) {
       {ItemsRename{"a", "b", false}, R"({"item":"a","name":"b","keepExt":false})"},
       {RulesApply{false}, R"({"dryRun":false})"},
       {RulesMove{"r", 0}, R"({"rule":"r","to":0})"},
+      {RulesAdd{"n", "inbox", {}, 0}, R"({"name":"n","target":"inbox","allOf":[],"index":0})"},
+      {RulesAdd{"n", "inbox", sample_conds(), 7},
+       R"({"name":"n","target":"inbox","allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"foldersOnly"}],"index":7})"},
+      {RulesSet{core::RuleSet{}}, R"({"rules":{"defaultTarget":"inbox","keepUpdated":false,"list":[]}})"},
       {RulesMove{"r", std::numeric_limits<std::uint64_t>::max()}, R"({"rule":"r","to":18446744073709551615})"},
   };
   for (const Case& c : cases) {
