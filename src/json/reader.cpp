@@ -633,16 +633,22 @@ bool Reader::read_value_at(Value& out) {
     }
     case '[': {
       if (!begin_array()) return false;
-      Array items;
+      // Elements gather on a stack shared by every level, so each array is
+      // allocated once at its final size.
+      const std::size_t base = pending_.size();
       bool first = true;
       for (;;) {
         bool has = false;
         if (!next_element(first, has)) return false;
         if (!has) break;
-        items.emplace_back();
-        if (!read_value_at(items.back())) return false;
+        Value item;
+        if (!read_value_at(item)) return false;
+        pending_.push_back(std::move(item));
       }
       if (!end_array()) return false;
+      auto from = pending_.begin() + static_cast<std::ptrdiff_t>(base);
+      Array items(std::make_move_iterator(from), std::make_move_iterator(pending_.end()));
+      pending_.erase(from, pending_.end());
       out = Value(std::move(items));
       return true;
     }
@@ -763,6 +769,41 @@ bool Reader::skip_value() {
     if (enclosing != 0) stack.push_back(enclosing);
     enclosing = frame;
   }
+}
+
+bool read_variant_tag(Reader& r, std::span<const std::string_view> names, std::size_t& index, bool& object_form) {
+  if (r.failed()) return false;
+  auto lookup = [&](std::string_view s) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == s) {
+        index = i;
+        return true;
+      }
+    }
+    return r.fail(unknown_variant(s, names));
+  };
+  int c = r.peek();
+  if (c < 0) return r.fail_peek(syntax::kEofValue);
+  std::string_view s;
+  if (c == '"') {
+    object_form = false;
+    return r.read_str(s) && lookup(s);
+  }
+  if (c != '{') return r.fail_peek(syntax::kExpectedValue);
+  if (!r.begin_object()) return false;
+  int k = r.peek();
+  if (k != '"') {
+    return r.fail_peek(k < 0 ? syntax::kEofValue : k == '}' ? syntax::kExpectedValue : syntax::kKeyMustBeString);
+  }
+  object_form = true;
+  return r.read_str(s) && lookup(s) && r.colon();
+}
+
+bool finish_variant(Reader& r) {
+  if (r.failed()) return false;
+  int e = r.peek();
+  if (e != '}') return r.fail(e < 0 ? syntax::kEofObject : syntax::kExpectedValue);
+  return r.end_object();
 }
 
 // GCC 12 warns wrongly about moving a Value (a variant holding containers of

@@ -20,8 +20,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/messages.h"
 #include "json/value.h"
@@ -138,7 +140,19 @@ class Reader {
   std::size_t err_index_ = 0;
   std::string message_;
   std::string scratch_;
+  std::vector<Value> pending_;  // elements of the arrays being read
 };
+
+// Externally tagged enumerations: the variant's name in a string, or an object
+// whose only member is the name, holding the variant's content. A name outside
+// `names` fails with "unknown variant `{}`, expected {}"; any other JSON value
+// with "expected value". After a string, object_form is false and the variant
+// is complete. After an object's member name, object_form is true: the reader
+// stands at the member's value (the colon consumed); read it, then call
+// finish_variant, which consumes the closing brace ("expected value" when a
+// second member follows). The object takes one unit of the nesting budget.
+bool read_variant_tag(Reader& r, std::span<const std::string_view> names, std::size_t& index, bool& object_form);
+bool finish_variant(Reader& r);
 
 // A whole text as one JSON value: the nesting budget of 128, white space only
 // after the value. The error is the message with its location.
