@@ -248,13 +248,9 @@ TEST(PipeClient, PipeThatStaysBusy) {
 }
 
 TEST(PipeClient, OtherOpenFailure) {
-  if (platform::is_windows) {
-    // Windows reports an over-long pipe name as a missing pipe; reaching any
-    // other open error would take a server that refuses us access.
-    GTEST_SKIP() << "no pipe name gives an open error other than 2 or 231";
-  }
-  // A name far beyond what the system allows for a socket path.
-  const std::string instance = unique_instance("long") + std::string(300, 'n');
+  // A name far beyond what the system allows for a socket path or a pipe
+  // name (a few hundred characters still read as a missing pipe on Windows).
+  const std::string instance = unique_instance("long") + std::string(40000, 'n');
   auto r = ipc_call(context(instance), methods::StatusGet{});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::internal) << r.error().message;
