@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -330,6 +333,53 @@ TEST(PipeClient, MultiMegabyteReplyIsReadWhole) {
   ASSERT_TRUE(r.ok()) << r.error().message;
   ASSERT_TRUE(r->result && r->result->is_string());
   EXPECT_EQ(r->result->as_string().size(), size);
+}
+
+// The names of this process's threads where the system lists them (Linux).
+std::multiset<std::string> thread_names() {
+  std::multiset<std::string> names;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) names.insert(name);
+  }
+  return names;
+}
+
+TEST(PipeClient, WorkersAreNamed) {
+  // Windows keeps the names as thread descriptions, which no file lists.
+  if (platform::is_windows || !std::filesystem::exists("/proc/self/task")) {
+    GTEST_SKIP() << "no thread list to look at";
+  }
+  const std::string instance = unique_instance("names");
+  Server server(instance);
+  ASSERT_TRUE(server.ok());
+  std::atomic<bool> seen_pipe{false};
+  std::atomic<bool> seen_stream{false};
+  server.run([&](PipeServer& s) {
+    {
+      auto c = s.accept();
+      ASSERT_TRUE(c.ok());
+      (void)c->read_line();
+      seen_pipe = thread_names().count("pipe") > 0;
+      (void)c->write("{\"ok\":true}\n");
+      c->close();
+    }
+    auto c = s.accept();
+    ASSERT_TRUE(c.ok());
+    (void)c->read_line();
+    seen_stream = thread_names().count("pipe-stream") > 0;
+    (void)c->write("{\"ok\":true}\n");
+    c->close();
+  });
+  ASSERT_TRUE(ipc_call(context(instance), methods::StatusGet{}).ok());
+  auto stream = start_event_stream(context(instance), methods::EventsSubscribe{});
+  ASSERT_TRUE(stream.ok());
+  EXPECT_TRUE(stream->first().ok());
+  server.join();
+  EXPECT_TRUE(seen_pipe);
+  EXPECT_TRUE(seen_stream);
 }
 
 TEST(EventStream, LinesArriveInOrderAndAMalformedLineDoesNotEndTheStream) {
