@@ -93,6 +93,20 @@ void expect_error(const IpcResult<Response>& r, ErrorCode code, const std::strin
   EXPECT_EQ(r.error().details, std::nullopt);
 }
 
+TEST(PipeClient, TimeoutIsRaisedToAtLeast100) {
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> cases = {
+      {0, 100}, {1, 100}, {50, 100}, {100, 100}, {101, 101}, {15000, 15000}, {4294967295u, 4294967295u}};
+  for (auto [given, sent] : cases) {
+    EXPECT_EQ(effective_timeout_ms(given), sent) << given;
+    auto line = encode_request_line(effective_timeout_ms(given), methods::StatusGet{});
+    ASSERT_TRUE(line.ok());
+    EXPECT_EQ(*line, "{\"protocol\":1,\"timeoutMs\":" + std::to_string(sent) + ",\"method\":\"status.get\"}\n");
+  }
+  // The deadline lies T + 1,500 ms ahead even for the largest time-out.
+  const auto now = Clock::now();
+  EXPECT_GT(reply_deadline(4294967295u), now + std::chrono::milliseconds(4294967295ll));
+}
+
 TEST(PipeClient, SendsTheExactLineAndReadsTheReply) {
   const std::string instance = unique_instance("ok");
   Server server(instance);
