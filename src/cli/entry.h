@@ -14,6 +14,10 @@ namespace rared::cli {
 // Runs one command line and ends the process with its exit code.
 int main_entry(int argc, char** argv);
 
+// Runs the command line `args` (without the program name): prints the outcome
+// and returns the exit code.
+int run_main(const std::vector<std::string>& args);
+
 // The catalog's members in print order: cli, protocol, exitCodes, errorCodes,
 // commands, schemas, notes (those present), then the rest in key order.
 std::vector<std::pair<std::string_view, const json::Value*>> describe_key_order_iter(const json::Object& catalog);
