@@ -160,7 +160,7 @@ Result<std::string, OsError> read_stdin() {
   }
 }
 
-Result<std::uint64_t, OsError> file_size(const fs::path& path) {
+Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
   // Opening the file follows symbolic links; the metadata of the link itself
   // would not.
   HANDLE h = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
@@ -256,7 +256,7 @@ Result<std::string, OsError> read_stdin() {
   }
 }
 
-Result<std::uint64_t, OsError> file_size(const fs::path& path) {
+Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail(OsError::last());
   return static_cast<std::uint64_t>(st.st_size);

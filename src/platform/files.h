@@ -65,7 +65,7 @@ Result<std::string, OsError> read_file_from(const std::filesystem::path& path, s
 Result<std::string, OsError> read_stdin();
 
 // The size of the file a path leads to, following symbolic links.
-Result<std::uint64_t, OsError> file_size(const std::filesystem::path& path);
+Result<std::uint64_t, OsError> get_file_size(const std::filesystem::path& path);
 
 // Whether the metadata of `path` can be read (following symbolic links) and
 // it leads to something that is not a folder / that is a folder. A path whose
