@@ -22,7 +22,7 @@ CommandResult run_single_request(const RunContext& ctx, ipc::Method method) {
 
 json::Value parse_value_argument(std::string_view text, bool force_string) {
   if (!force_string) {
-    auto parsed = json::parse_value_text(text);
+    auto parsed = json::parse_json(text);
     if (parsed) return std::move(parsed).value();
   }
   return json::Value(std::string(text));

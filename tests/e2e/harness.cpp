@@ -140,6 +140,7 @@ ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& 
   spec.program = tool_path();
   spec.args = args;
   spec.stdin_data = options.stdin_data;
+  spec.close_stdout = options.close_stdout;
   spec.env = {{"RARIVERID_INSTANCE", std::nullopt}, {"REZORURIZ_INSTANCE", std::nullopt}};
   spec.env.insert(spec.env.end(), options.env.begin(), options.env.end());
   return run_process(spec, options.timeout_ms);
