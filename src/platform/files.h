@@ -18,16 +18,16 @@
 namespace rared::platform {
 
 // A file open for reading. Move-only; the destructor closes it.
-class ReadFile {
+class FileReader {
  public:
-  ReadFile() = default;
-  ~ReadFile();
-  ReadFile(ReadFile&& other) noexcept;
-  ReadFile& operator=(ReadFile&& other) noexcept;
-  ReadFile(const ReadFile&) = delete;
-  ReadFile& operator=(const ReadFile&) = delete;
+  FileReader() = default;
+  ~FileReader();
+  FileReader(FileReader&& other) noexcept;
+  FileReader& operator=(FileReader&& other) noexcept;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
 
-  static Result<ReadFile, OsError> open(const std::filesystem::path& path);
+  static Result<FileReader, OsError> open(const std::filesystem::path& path);
 
   // The current size of the open file.
   Result<std::uint64_t, OsError> size() const;
@@ -51,7 +51,7 @@ class ReadFile {
 #endif
 
  private:
-  explicit ReadFile(Handle handle) : handle_(handle) {}
+  explicit FileReader(Handle handle) : handle_(handle) {}
   Handle handle_ = invalid_handle;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/pipe.h"
 
 namespace rared::e2e {
 
@@ -108,6 +109,11 @@ FakeApp::~FakeApp() {
   }
   std::error_code ec;
   fs::remove_all(platform::path_from_utf8(dir_), ec);
+  // A fake application that had to be killed leaves its socket behind.
+  if (!platform::is_windows) {
+    const fs::path socket = platform::path_from_utf8(platform::socket_path_for_pipe(pipe_name()));
+    if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
+  }
 }
 
 std::string FakeApp::pipe_name() const { return R"(\\.\pipe\Rariverid.)" + instance_; }
@@ -133,6 +139,34 @@ std::vector<std::string> FakeApp::request_lines() const {
     start = nl;
   }
   return lines;
+}
+
+TempDir::TempDir() {
+  const fs::path dir = fs::temp_directory_path() / ("rared-" + unique_instance());
+  fs::create_directories(dir);
+  root_ = platform::path_to_utf8(dir);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(platform::path_from_utf8(root_), ec);
+}
+
+std::string TempDir::path(std::string_view relative) const {
+  if (relative.empty()) return root_;
+  return platform::path_to_utf8(platform::path_from_utf8(root_) / platform::path_from_utf8(relative));
+}
+
+std::string TempDir::write_file(std::string_view relative, std::string_view bytes) const {
+  const fs::path p = platform::path_from_utf8(path(relative));
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path(relative);
+}
+
+std::string TempDir::make_dir(std::string_view relative) const {
+  fs::create_directories(platform::path_from_utf8(path(relative)));
+  return path(relative);
 }
 
 ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& options) {

@@ -74,6 +74,26 @@ class FakeApp {
   bool finished_ = false;
 };
 
+// A folder of its own for one test (APPDATA, LOCALAPPDATA, input files),
+// removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The folder, or a path inside it, as UTF-8 text for arguments and the environment.
+  std::string path(std::string_view relative = {}) const;
+  // Writes a file (creating its folders); returns its path.
+  std::string write_file(std::string_view relative, std::string_view bytes) const;
+  // Creates a folder (and its parents); returns its path.
+  std::string make_dir(std::string_view relative) const;
+
+ private:
+  std::string root_;
+};
+
 struct ToolOptions {
   std::string stdin_data;
   // Applied after the defaults, which remove RARIVERID_INSTANCE and

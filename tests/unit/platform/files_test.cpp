@@ -44,7 +44,7 @@ TEST_F(Files, ReadsWholeFileFromOffsetAndSize) {
 
 TEST_F(Files, MissingFileIsOsError2) {
   const fs::path p = dir_ / "missing.log";
-  for (const auto& error : {read_file(p).error(), get_file_size(p).error(), ReadFile::open(p).error()}) {
+  for (const auto& error : {read_file(p).error(), get_file_size(p).error(), FileReader::open(p).error()}) {
     EXPECT_EQ(error.code, 2);  // ENOENT, ERROR_FILE_NOT_FOUND
     const std::string text = error.to_string();
     EXPECT_TRUE(text.ends_with(" (os error 2)")) << text;
@@ -54,7 +54,7 @@ TEST_F(Files, MissingFileIsOsError2) {
 
 TEST_F(Files, OpenFileGrowsAndCanBeDeletedWhileOpen) {
   const fs::path p = write("grow.log", "one\n");
-  auto f = ReadFile::open(p);
+  auto f = FileReader::open(p);
   ASSERT_TRUE(f.ok()) << f.error().to_string();
   EXPECT_EQ(f->read_to_end().value(), "one\n");
   {
