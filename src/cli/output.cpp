@@ -5,6 +5,7 @@
 
 #include "cli/text.h"
 #include "ipc/error.h"
+#include "ipc/text.h"
 #include "platform/console.h"
 
 namespace rared::cli {
@@ -12,7 +13,7 @@ namespace rared::cli {
 std::vector<FieldPath> split_field_path(const std::vector<std::string>& fields) {
   std::vector<FieldPath> paths;
   for (const std::string& entry : fields) {
-    std::string_view text = trim_unicode_ws(entry);
+    std::string_view text = ipc::trim_white_space(entry);
     FieldPath path;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -110,6 +110,35 @@ TEST(Instance, PaddedOptionAndLegacyVariable) {
   }
 }
 
+// A blank --instance, or a set but empty RARIVERID_INSTANCE, means the main
+// instance even when the environment names another one. The main instance's
+// socket is looked for in a folder of this test's own, so none is found.
+TEST(Instance, BlankChoiceMeansTheMainInstance) {
+  auto app = FakeApp::start(unique_instance(), script({}));
+  ASSERT_TRUE(app.ok()) << app.error();
+  const std::string name = (*app)->instance();
+  TempDir runtime;
+  const EnvChange private_runtime = {"XDG_RUNTIME_DIR", runtime.path()};
+  struct Case { std::vector<std::string> args; std::vector<EnvChange> env; };
+  const Case cases[] = {
+      {{"--instance", " \t", "status"}, {{"RARIVERID_INSTANCE", name}, private_runtime}},
+      {{"--instance", "", "status"}, {{"RARIVERID_INSTANCE", name}, private_runtime}},
+      {{"status"}, {{"RARIVERID_INSTANCE", ""}, {"REZORURIZ_INSTANCE", name}, private_runtime}},
+  };
+  for (const Case& c : cases) {
+    ToolOptions options;
+    options.env = c.env;
+    const ProcessResult r = run_tool(c.args, options);
+    const std::string label = ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.exit_code, 3) << label << r.err;
+    // The pipe named in the message carries no instance suffix.
+    EXPECT_TRUE(r.err.starts_with("{\"error\":{\"code\":\"not_running\",")) << label << r.err;
+    EXPECT_NE(r.err.find("Rariverid)\""), std::string::npos) << label << r.err;
+  }
+  EXPECT_EQ((*app)->finish(), 0);
+  EXPECT_EQ((*app)->requests(), "");
+}
+
 // Transport failures: not running exits 3, no reply exits 4.
 TEST(TransportErrors, NotRunningAndTimeout) {
   {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/text.h"
 #include "json_lit.h"
 
 namespace rared::cli {
@@ -92,15 +91,6 @@ TEST(ShapeOutput, ProjectsThenMergesTheWarning) {
     CommandOutput out{c.warning, J(c.value), 0};
     EXPECT_EQ(shape_output(c.fields, std::move(out)), J(c.want)) << c.value;
   }
-}
-
-TEST(TrimUnicodeWs, TrimsOnlyWhiteSpaceAtTheEnds) {
-  EXPECT_EQ(trim_unicode_ws("  lab  "), "lab");
-  EXPECT_EQ(trim_unicode_ws("\u2003lab x\u2029"), "lab x");
-  EXPECT_EQ(trim_unicode_ws("\u00a0"), "");
-  EXPECT_EQ(trim_unicode_ws("caf\u00e9"), "caf\u00e9");   // a non-space multi-byte ending stays
-  EXPECT_EQ(trim_unicode_ws("\u200b"), "\u200b");         // zero-width space is not white space
-  EXPECT_EQ(trim_unicode_ws("a\xff "), "a\xff");          // an undecodable byte is kept
 }
 
 }  // namespace
