@@ -92,7 +92,7 @@ Result<std::unique_ptr<FakeApp>> FakeApp::start(std::string instance, const json
   const fs::path script_path = dir / "script.json";
   std::ofstream(script_path, std::ios::binary) << script.dump();
 
-  auto p = Process::start({fake_app_path(), {app->instance_, platform::path_to_utf8(script_path), app->record_}, {}, {}, false});
+  auto p = Process::start({fake_app_path(), {app->instance_, platform::path_to_utf8(script_path), app->record_}, {}, {}});
   if (!p.ok()) return fail(p.error());
   app->process_ = std::move(p).value();
   if (!app->process_.wait_for_output_line("ready", 30000)) {
@@ -169,15 +169,27 @@ std::string TempDir::make_dir(std::string_view relative) const {
   return path(relative);
 }
 
-ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+namespace {
+
+ProcessSpec tool_spec(const std::vector<std::string>& args, const ToolOptions& options) {
   ProcessSpec spec;
   spec.program = tool_path();
   spec.args = args;
   spec.stdin_data = options.stdin_data;
-  spec.close_stdout = options.close_stdout;
   spec.env = {{"RARIVERID_INSTANCE", std::nullopt}, {"REZORURIZ_INSTANCE", std::nullopt}};
   spec.env.insert(spec.env.end(), options.env.begin(), options.env.end());
-  return run_process(spec, options.timeout_ms);
+  spec.stdout_closed = options.stdout_closed;
+  return spec;
+}
+
+}  // namespace
+
+ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+  return run_process(tool_spec(args, options), options.timeout_ms);
+}
+
+Result<Process> start_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+  return Process::start(tool_spec(args, options));
 }
 
 }  // namespace rared::e2e

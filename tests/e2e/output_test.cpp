@@ -168,7 +168,7 @@ TEST(ClosedStdout, ExitStatusIsTheCommands) {
                                                        reply_json({{"ok", false}, {"error", {{"code", "usage"}, {"message", "x"}}}})}));
   ASSERT_TRUE(app.ok()) << app.error();
   ToolOptions options;
-  options.close_stdout = true;
+  options.stdout_closed = true;
   const ProcessResult good = run_tool({"--instance", (*app)->instance(), "fence", "list"}, options);
   EXPECT_EQ(good.exit_code, 0) << good.err;
   EXPECT_EQ(good.err, "");
