@@ -675,21 +675,11 @@ TEST(ReadBack, ReportsTheThreeErrors) {
             "the following required argument was not provided: lines");
 }
 
-TEST(ReadBack, TreeMatchesEveryRecordVariant) {
-  // Every leaf of the tree reads back: walk the tree and parse a minimal line
-  // for each leaf that needs no arguments, and count the leaves.
+TEST(Tree, FifteenCommandsAndFortyNineLeaves) {
+  // The Accepted suites above parse a line for every one of these leaves.
   CommandDef root = build_cli_command();
   std::size_t leaves = 0;
-  for (const auto& top : root.subcommands) {
-    if (top.subcommands.empty()) {
-      ++leaves;
-      continue;
-    }
-    for (const auto& sub : top.subcommands) {
-      (void)sub;
-      ++leaves;
-    }
-  }
+  for (const auto& top : root.subcommands) leaves += top.subcommands.empty() ? 1 : top.subcommands.size();
   EXPECT_EQ(root.subcommands.size(), 15u);
   EXPECT_EQ(leaves, 49u);
 }
