@@ -1,0 +1,34 @@
+#pragma once
+// Name tables of the model's enumerations: a name maps to its value by exact,
+// byte-for-byte match; a value maps to its name by position.
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace rared::core {
+
+// The allowed-names part of the unknown-name message: "`a`", "`a` or `b`", or
+// "one of `a`, `b`, `c`".
+std::string expected_names(std::span<const std::string_view> names);
+
+// "unknown variant `{name}`, expected {expected_names}"
+std::string unknown_variant_message(std::string_view name, std::span<const std::string_view> names);
+
+template <class E, std::size_t N>
+Result<E> enum_from_name(std::string_view name, const std::array<std::string_view, N>& names) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (names[i] == name) return static_cast<E>(i);
+  return fail(unknown_variant_message(name, names));
+}
+
+template <class E, std::size_t N>
+std::string_view enum_name(E value, const std::array<std::string_view, N>& names) {
+  return names[static_cast<std::size_t>(value)];
+}
+
+}  // namespace rared::core

@@ -1,0 +1,260 @@
+#pragma once
+// JSON Schema documents (draft 2020-12) of the tool's records.
+//
+// One SchemaBuilder holds the state of one document under construction: the
+// definitions that become its "$defs" and the names already registered. Every
+// named type (a record or an enum) is built at most once per document; wherever
+// it is used, a reference {"$ref": "#/$defs/NAME"} stands in its place. Unnamed
+// types (booleans, numbers, text, UUIDs, any value, optional values, lists,
+// fixed-size arrays) are always written in place.
+//
+// Using it for a record
+// ---------------------
+// 1. Give the named type a schema function and, if others refer to it, a
+//    subschema function that registers it:
+//
+//      Value rect_json_schema(SchemaBuilder& b) {
+//        Value s = record_schema();
+//        insert_property(s, "x", false, i32_schema());
+//        ...
+//        return s;
+//      }
+//      Value rect_subschema(SchemaBuilder& b) { return b.subschema("Rect", rect_json_schema); }
+//
+//    or, for a type whose field table is declared with the JSON record
+//    machinery, specialise SchemaOf<T> (see below) and call schema_of<T>(b).
+// 2. A member's schema: build it from the member type (the primitive functions
+//    below, array_schema, nullable, a named type's subschema), then
+//    insert_description, then insert_default, then insert_property (which also
+//    appends the key to "required" unless the member is optional).
+// 3. Enums: EnumSchema for plain and externally tagged variants;
+//    tagged_variant_schema for the variants of an adjacently or internally
+//    tagged union.
+// 4. A printable document: root_schema_document("Rect", rect_json_schema).
+//
+// Keys of a Value print sorted, so the order of keyword insertion never shows;
+// the order of list values ("required", "enum", "oneOf", "anyOf") is the order
+// of the calls.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "json/uuid.h"
+#include "json/value.h"
+
+namespace rared::json {
+
+// The identifier of the draft 2020-12 meta-schema.
+inline constexpr std::string_view kSchemaDialect = "https://json-schema.org/draft/2020-12/schema";
+
+class SchemaBuilder;
+using SchemaFn = Value (*)(SchemaBuilder&);
+
+class SchemaBuilder {
+ public:
+  SchemaBuilder() = default;
+  SchemaBuilder(const SchemaBuilder&) = delete;
+  SchemaBuilder& operator=(const SchemaBuilder&) = delete;
+
+  // The reference to the named type NAME, building its definition with BUILD
+  // the first time the name is met in this document. The name is registered
+  // before BUILD runs, so a type that reaches itself ends in a reference.
+  template <class F>
+  Value subschema(std::string_view name, F&& build) {
+    if (registered_.insert(std::string(name)).second) {
+      Value def = build(*this);
+      definitions_.insert_or_assign(std::string(name), std::move(def));
+    }
+    return reference(name);
+  }
+
+  bool is_registered(std::string_view name) const { return registered_.find(name) != registered_.end(); }
+  const Object& definitions() const { return definitions_; }
+  Object take_definitions() { return std::move(definitions_); }
+
+  // {"$ref": "#/$defs/NAME"}
+  static Value reference(std::string_view name);
+
+ private:
+  Object definitions_;
+  std::set<std::string, std::less<>> registered_;
+};
+
+// The document frame around a type's own schema: a fresh builder builds it,
+// then "title" (unless the schema has one), "$schema" and, when any named type
+// was reached, "$defs". The type itself is not among the definitions.
+template <class F>
+Value root_schema_document(std::string_view name, F&& build) {
+  SchemaBuilder b;
+  Value s = build(b);
+  if (s.is_object() && s.find("title") == nullptr) s.set("title", Value(name));
+  s.set("$schema", Value(kSchemaDialect));
+  Object defs = b.take_definitions();
+  if (!defs.empty()) s.set("$defs", Value(std::move(defs)));
+  return s;
+}
+
+// ---- Schemas of unnamed member types ----
+Value bool_schema();
+Value u8_schema();
+Value u16_schema();
+Value u32_schema();
+Value u64_schema();
+Value uint_schema();  // a count: machine-word unsigned, format "uint"
+Value u128_schema();
+Value i32_schema();
+Value i64_schema();
+Value f32_schema();
+Value f64_schema();
+Value string_schema();
+Value uuid_schema();
+Value any_schema();  // true
+Value array_schema(Value items);
+Value fixed_array_schema(Value items, std::size_t n);
+
+// The nullable form of a schema (an optional value): unchanged when it already
+// admits null (true, a "null" type, or an "anyOf" holding a null type); an
+// "anyOf" of the schema and {"type": "null"} when it holds "$ref", "if",
+// "allOf", "anyOf" or "oneOf"; otherwise its "type" gains "null".
+Value nullable(Value s);
+
+// ---- Records ----
+// {"type": "object"}
+Value record_schema();
+// Puts MEMBER under "properties" as KEY and, unless OPTIONAL, appends KEY to
+// "required" (both created on first use).
+void insert_property(Value& record, std::string_view key, bool optional, Value member);
+// Sets "description"; the any-value schema `true` first becomes {}. An empty
+// text means "no documentation" and changes nothing.
+void insert_description(Value& schema, std::string_view text);
+// Sets "default"; the any-value schema `true` first becomes {}.
+void insert_default(Value& schema, Value value);
+// Merges an embedded record's (or enum's) own schema into OUTER at the current
+// place of the member order: properties join, required keys are appended,
+// keywords OUTER lacks are copied, keywords both have keep OUTER's value.
+void embed(Value& outer, const Value& inner);
+
+// ---- Enums ----
+// Plain variants (a name, possibly documented) and externally tagged data
+// variants ({"NAME": content}). Without any documentation or data the result
+// is {"type": "string", "enum": [...]}; otherwise a "oneOf" of the group of
+// undocumented names, each documented name as a "const", then each data
+// variant as a one-property object with additionalProperties false.
+class EnumSchema {
+ public:
+  EnumSchema& unit(std::string_view name, std::string_view doc = {});
+  EnumSchema& data(std::string_view name, Value content);
+  // DOC is the enum's own text ("" for none).
+  Value finish(std::string_view doc = {}) const;
+
+ private:
+  struct Unit {
+    std::string name;
+    std::string doc;
+  };
+  std::vector<Unit> units_;
+  std::vector<std::pair<std::string, Value>> data_;
+};
+
+// Shorthand for an enum whose plain names carry no documentation.
+template <class Names>
+Value string_enum_schema(const Names& names) {
+  EnumSchema e;
+  for (std::string_view n : names) e.unit(n);
+  return e.finish();
+}
+
+// One variant of a tagged union: {"type": "object", "properties": {TAG: {"type":
+// "string", "const": NAME}}, "required": [TAG]}. Content members are added by
+// the caller with insert_property; the variant's text with insert_description.
+Value tagged_variant_schema(std::string_view tag_key, std::string_view name);
+
+// ---- Declaration-driven schemas ----
+// SchemaOf<T>::build(b) gives the schema of a member of type T. Primitive,
+// optional, list and fixed-array types are provided here; a named type
+// specialises SchemaOf (usually via NamedSchema below) so that using it as a
+// member yields a reference.
+template <class T, class = void>
+struct SchemaOf;
+
+template <class T>
+Value schema_of(SchemaBuilder& b) {
+  return SchemaOf<T>::build(b);
+}
+
+// Base for a named type's SchemaOf: Derived provides `static constexpr
+// std::string_view name` and `static Value json_schema(SchemaBuilder&)`.
+template <class Derived>
+struct NamedSchema {
+  static Value build(SchemaBuilder& b) { return b.subschema(Derived::name, &Derived::json_schema); }
+};
+
+template <>
+struct SchemaOf<bool> {
+  static Value build(SchemaBuilder&) { return bool_schema(); }
+};
+template <>
+struct SchemaOf<std::uint8_t> {
+  static Value build(SchemaBuilder&) { return u8_schema(); }
+};
+template <>
+struct SchemaOf<std::uint16_t> {
+  static Value build(SchemaBuilder&) { return u16_schema(); }
+};
+template <>
+struct SchemaOf<std::uint32_t> {
+  static Value build(SchemaBuilder&) { return u32_schema(); }
+};
+template <>
+struct SchemaOf<std::uint64_t> {
+  static Value build(SchemaBuilder&) { return u64_schema(); }
+};
+template <>
+struct SchemaOf<std::int32_t> {
+  static Value build(SchemaBuilder&) { return i32_schema(); }
+};
+template <>
+struct SchemaOf<std::int64_t> {
+  static Value build(SchemaBuilder&) { return i64_schema(); }
+};
+template <>
+struct SchemaOf<float> {
+  static Value build(SchemaBuilder&) { return f32_schema(); }
+};
+template <>
+struct SchemaOf<double> {
+  static Value build(SchemaBuilder&) { return f64_schema(); }
+};
+template <>
+struct SchemaOf<std::string> {
+  static Value build(SchemaBuilder&) { return string_schema(); }
+};
+template <>
+struct SchemaOf<Uuid> {
+  static Value build(SchemaBuilder&) { return uuid_schema(); }
+};
+template <>
+struct SchemaOf<Value> {
+  static Value build(SchemaBuilder&) { return any_schema(); }
+};
+template <class T>
+struct SchemaOf<std::optional<T>> {
+  static Value build(SchemaBuilder& b) { return nullable(schema_of<T>(b)); }
+};
+template <class T>
+struct SchemaOf<std::vector<T>> {
+  static Value build(SchemaBuilder& b) { return array_schema(schema_of<T>(b)); }
+};
+template <class T, std::size_t N>
+struct SchemaOf<std::array<T, N>> {
+  static Value build(SchemaBuilder& b) { return fixed_array_schema(schema_of<T>(b), N); }
+};
+
+}  // namespace rared::json
