@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/schemas_tmp.h"
+#include "core/rules_schema.h"
 #include "ipc/schema_record.h"
 #include "ipc/schemas.h"
 
 namespace rared::ipc {
 
 using json::Value;
-namespace k = kit;
 
 namespace {
 
@@ -23,7 +22,12 @@ constexpr std::string_view kRectText =
 
 // Codes in declaration order with the schema's own text for each (empty:
 // none). The describe catalog words its meanings differently on purpose.
-constexpr std::array<k::EnumVariant, 17> kErrorCodeVariants{{
+struct CodeText {
+  std::string_view name;
+  std::string_view text;  // empty: none
+};
+
+constexpr std::array<CodeText, 17> kErrorCodeTexts{{
     {"not_running", "No Rariverid instance is listening (CLI-side)."},
     {"timeout", "No reply within `--timeout` (CLI-side); the app is probably inside a menu or dialog."},
     {"busy", "Too many concurrent CLI connections."},
@@ -236,30 +240,30 @@ constexpr std::string_view kWarningText =
 
 Value param_schema(SchemaBuilder& b, P type) {
   switch (type) {
-    case P::Text: return k::schema_string();
-    case P::OptText: return k::nullable(k::schema_string());
-    case P::Bool: return k::schema_bool();
+    case P::Text: return json::string_schema();
+    case P::OptText: return json::nullable(json::string_schema());
+    case P::Bool: return json::bool_schema();
     case P::BoolTrue: {
-      Value s = k::schema_bool();
-      k::insert_default(s, true);
+      Value s = json::bool_schema();
+      json::insert_default(s, true);
       return s;
     }
     case P::BoolFalse: {
-      Value s = k::schema_bool();
-      k::insert_default(s, false);
+      Value s = json::bool_schema();
+      json::insert_default(s, false);
       return s;
     }
-    case P::Count: return k::schema_usize();
-    case P::OptCount: return k::nullable(k::schema_usize());
+    case P::Count: return json::uint_schema();
+    case P::OptCount: return json::nullable(json::uint_schema());
     case P::RectT: return rect_subschema(b);
     case P::OptRect: return option_rect_subschema(b);
-    case P::Texts: return k::schema_array(k::schema_string());
-    case P::OptTexts: return k::nullable(k::schema_array(k::schema_string()));
-    case P::Any: return k::schema_any();
+    case P::Texts: return json::array_schema(json::string_schema());
+    case P::OptTexts: return json::nullable(json::array_schema(json::string_schema()));
+    case P::Any: return json::any_schema();
     case P::RuleSetT: return core::rule_set_subschema(b);
     case P::Conds: return core::vec_of_cond_json_schema(b);
   }
-  return k::schema_any();
+  return json::any_schema();
 }
 
 // Optional parameters and those with a default stay out of `required`.
@@ -269,21 +273,18 @@ bool param_optional(P type) {
 }
 
 Value method_variant_schema(SchemaBuilder& b, const MethodRow& m) {
-  Value variant = k::typed("object");
-  Value tag = k::schema_string();
-  tag.set("const", std::string(m.name));
-  k::insert_property(variant, "method", false, std::move(tag));
+  Value variant = json::tagged_variant_schema("method", m.name);
   if (!m.unit) {
-    Value params = k::typed("object");
+    Value params = json::record_schema();
     params.set("properties", Value::object());
     for (const Param& p : m.params) {
       Value s = param_schema(b, p.type);
-      if (!p.text.empty()) k::insert_description(s, p.text);
-      k::insert_property(params, p.key, param_optional(p.type), std::move(s));
+      if (!p.text.empty()) json::insert_description(s, p.text);
+      json::insert_property(params, p.key, param_optional(p.type), std::move(s));
     }
-    k::insert_property(variant, "params", false, std::move(params));
+    json::insert_property(variant, "params", false, std::move(params));
   }
-  if (!m.text.empty()) k::insert_description(variant, m.text);
+  if (!m.text.empty()) json::insert_description(variant, m.text);
   return variant;
 }
 
@@ -295,33 +296,35 @@ std::string_view error_code_schema_name() { return "ErrorCode"; }
 
 Value rect_json_schema(SchemaBuilder&) {
   return RecordSchema()
-      .req("x", k::schema_i32())
-      .req("y", k::schema_i32())
-      .req("w", k::schema_i32())
-      .req("h", k::schema_i32())
+      .req("x", json::i32_schema())
+      .req("y", json::i32_schema())
+      .req("w", json::i32_schema())
+      .req("h", json::i32_schema())
       .done(kRectText);
 }
 
 Value rect_subschema(SchemaBuilder& b) { return b.subschema(rect_schema_name(), rect_json_schema); }
-Value option_rect_subschema(SchemaBuilder& b) { return k::nullable(rect_subschema(b)); }
+Value option_rect_subschema(SchemaBuilder& b) { return json::nullable(rect_subschema(b)); }
 Value option_rect_json_schema(SchemaBuilder& b) { return option_rect_subschema(b); }
 
 Value error_code_json_schema(SchemaBuilder&) {
-  return k::plain_enum_schema(kErrorCodeVariants, kErrorCodeText);
+  json::EnumSchema e;
+  for (const CodeText& c : kErrorCodeTexts) e.unit(c.name, c.text);
+  return e.finish(kErrorCodeText);
 }
 
 Value ipc_error_json_schema(SchemaBuilder& b) {
   return RecordSchema()
       .req("code", b.subschema(error_code_schema_name(), error_code_json_schema))
-      .req("message", k::schema_string())
-      .opt("hint", k::nullable(k::schema_string()),
+      .req("message", json::string_schema())
+      .opt("hint", json::nullable(json::string_schema()),
            "What to do next, phrased for the caller (often a command to run).")
-      .opt("details", k::schema_any(), "Machine-readable extras: `candidates`, `allowed`, `expected`, …")
+      .opt("details", json::any_schema(), "Machine-readable extras: `candidates`, `allowed`, `expected`, …")
       .done();
 }
 
 Value option_ipc_error_json_schema(SchemaBuilder& b) {
-  return k::nullable(b.subschema(ipc_error_schema_name(), ipc_error_json_schema));
+  return json::nullable(b.subschema(ipc_error_schema_name(), ipc_error_json_schema));
 }
 
 Value request_method_enum_json_schema(SchemaBuilder& b) {
@@ -334,26 +337,23 @@ Value request_method_enum_json_schema(SchemaBuilder& b) {
 }
 
 Value root_schema_request() {
-  return k::root_schema_document("Request", [](SchemaBuilder& b) {
-    Value timeout = k::schema_u32();
-    k::insert_description(timeout, kTimeoutText);
-    k::insert_default(timeout, 15000);
+  return json::root_schema_document("Request", [](SchemaBuilder& b) {
     Value root = RecordSchema()
-                     .req("protocol", k::schema_u32())
-                     .opt("timeoutMs", std::move(timeout))
+                     .req("protocol", json::u32_schema())
+                     .opt("timeoutMs", json::u32_schema(), kTimeoutText, Value(15000))
                      .done();
-    k::merge_embedded(root, request_method_enum_json_schema(b));
+    json::embed(root, request_method_enum_json_schema(b));
     return root;
   });
 }
 
 Value root_schema_response() {
-  return k::root_schema_document("Response", [](SchemaBuilder& b) {
+  return json::root_schema_document("Response", [](SchemaBuilder& b) {
     return RecordSchema()
-        .req("ok", k::schema_bool())
-        .opt("result", k::schema_any())
+        .req("ok", json::bool_schema())
+        .opt("result", json::any_schema())
         .opt("error", option_ipc_error_json_schema(b))
-        .opt("warning", k::nullable(k::schema_string()), kWarningText)
+        .opt("warning", json::nullable(json::string_schema()), kWarningText)
         .done();
   });
 }

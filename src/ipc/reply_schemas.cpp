@@ -4,25 +4,25 @@
 
 #include <string>
 
-#include "core/schemas_tmp.h"
+#include "core/geometry_schema.h"
+#include "core/rules_schema.h"
 #include "ipc/schema_record.h"
 #include "ipc/schemas.h"
 
 namespace rared::ipc {
 
 using json::Value;
-namespace k = kit;
 
 namespace {
 
-Value str() { return k::schema_string(); }
-Value opt_str() { return k::nullable(k::schema_string()); }
-Value uuid() { return k::schema_uuid(); }
-Value opt_uuid() { return k::nullable(k::schema_uuid()); }
-Value boolean() { return k::schema_bool(); }
-Value count() { return k::schema_usize(); }
-Value opt_i64() { return k::nullable(k::schema_i64()); }
-Value strings() { return k::schema_array(k::schema_string()); }
+Value str() { return json::string_schema(); }
+Value opt_str() { return json::nullable(json::string_schema()); }
+Value uuid() { return json::uuid_schema(); }
+Value opt_uuid() { return json::nullable(json::uuid_schema()); }
+Value boolean() { return json::bool_schema(); }
+Value count() { return json::uint_schema(); }
+Value opt_i64() { return json::nullable(json::i64_schema()); }
+Value strings() { return json::array_schema(json::string_schema()); }
 
 Value monitor_dto_json_schema(SchemaBuilder& b) {
   return RecordSchema()
@@ -30,7 +30,7 @@ Value monitor_dto_json_schema(SchemaBuilder& b) {
       .req("label", str(), "Human label (model name or `\\\\.\\DISPLAY1`).")
       .req("rect", rect_subschema(b), "Full monitor rectangle including the taskbar.")
       .req("workArea", rect_subschema(b), "Area fences may occupy.")
-      .req("dpi", k::schema_u32())
+      .req("dpi", json::u32_schema())
       .req("primary", boolean())
       .done();
 }
@@ -38,13 +38,13 @@ Value monitor_dto_json_schema(SchemaBuilder& b) {
 Value status_dto_json_schema(SchemaBuilder&) {
   return RecordSchema()
       .req("appVersion", str())
-      .req("protocol", k::schema_u32())
-      .req("pid", k::schema_u32())
+      .req("protocol", json::u32_schema())
+      .req("pid", json::u32_schema())
       .opt("instance", opt_str(), "`RARIVERID_INSTANCE` of the answering process; `null` for the main instance.")
       .req("configPath", str())
       .req("fenceCount", count())
       .req("itemCount", count())
-      .req("memoryMb", k::schema_f64())
+      .req("memoryMb", json::f64_schema())
       .req("themeMode", str(), "`light` | `dark`.")
       .req("desktopIconsHidden", boolean())
       .done();
@@ -54,7 +54,7 @@ Value snapshot_dto_json_schema(SchemaBuilder&) {
   return RecordSchema()
       .req("id", uuid())
       .req("name", str())
-      .req("ts", k::schema_i64(), "Unix seconds.")
+      .req("ts", json::i64_schema(), "Unix seconds.")
       .req("fenceCount", count(),
            "Fences of the layout for the current monitor set (the ones `fences.list` would show\n"
            "after a restore); the first layout's when none matches.")
@@ -123,10 +123,10 @@ Value adjusted_dto_json_schema(SchemaBuilder& b) {
 
 Value event_dto_json_schema(SchemaBuilder& b) {
   return RecordSchema()
-      .req("seq", k::schema_u64(),
+      .req("seq", json::u64_schema(),
            "Increases by one per event on this subscription (gaps mean the client missed nothing;\n"
            "the stream is never trimmed).")
-      .req("ts", k::schema_i64(), "Unix seconds.")
+      .req("ts", json::i64_schema(), "Unix seconds.")
       .req("event", str(), "One of [`EVENT_NAMES`].")
       .opt("item", option_item_dto_json_schema(b),
            "`item.*` events: the item as it is now (`item.removed`: as it was last seen).")
@@ -167,8 +167,8 @@ Value fence_dto_json_schema(SchemaBuilder& b) {
       .req("locked", boolean())
       .req("itemCount", count())
       .opt("tabHost", opt_uuid(), "Set when this fence is shown as a tab inside another fence's window.")
-      .req("tabs", k::schema_array(uuid()), "Tabs hosted by this fence (strip order), empty when it is a plain window.")
-      .req("iconSize", k::schema_u32(), "32 | 48 | 64 | 96.")
+      .req("tabs", json::array_schema(uuid()), "Tabs hosted by this fence (strip order), empty when it is a plain window.")
+      .req("iconSize", json::u32_schema(), "32 | 48 | 64 | 96.")
       .req("spacing", str(), "`compact` | `normal` | `loose`.")
       .req("autoHeight", boolean())
       .req("excludeFromQuickHide", boolean())
@@ -186,7 +186,7 @@ Value fence_dto_json_schema(SchemaBuilder& b) {
       .req("sort", str(), "`manual` | `name` | `type` | `date` | `size` | `openCount`.")
       .req("reverse", boolean())
       .req("groupByDate", boolean())
-      .req("labelLines", k::schema_u8())
+      .req("labelLines", json::u8_schema())
       .opt("portal", option_portal_dto_json_schema(b))
       .opt("fit", option_fit_dto_json_schema(b),
            "How the items fit the window; `null` for a tab that is not the one currently shown and\n"
@@ -211,7 +211,7 @@ Value fit_dto_json_schema(SchemaBuilder&) {
   return RecordSchema()
       .req("columns", count(), "Icon columns at the current width (1 in the list and details layouts).")
       .req("rows", count(), "Rows of items (date-group headers not counted).")
-      .req("fittingHeight", k::schema_i32(),
+      .req("fittingHeight", json::i32_schema(),
            "Window height in physical px that shows every item without scrolling, capped at the\n"
            "bottom of the work area (what `fence fit` sets).")
       .req("overflow", boolean(), "The expanded height is shorter than the content: the fence scrolls.")
@@ -231,10 +231,10 @@ Value item_dto_json_schema(SchemaBuilder&) {
            "`installers` | `shortcuts` | `documents` | `images` | `music` | `video` | `archives`;\n"
            "`namespace` for This PC / Recycle Bin and friends; `other` when no category fits.")
       .req("ext", str(), "Lower-case extension with the dot (`.pdf`), empty for folders and namespace items.")
-      .req("size", k::schema_u64(), "Bytes (0 for folders).")
+      .req("size", json::u64_schema(), "Bytes (0 for folders).")
       .opt("modified", opt_i64(), "Last write time, Unix seconds (`null` when unknown).")
       .opt("created", opt_i64(), "Creation time, Unix seconds (`null` when the file cannot be read right now).")
-      .req("openCount", k::schema_u32(), "Launches from a fence since Rariverid started tracking the item.")
+      .req("openCount", json::u32_schema(), "Launches from a fence since Rariverid started tracking the item.")
       .opt("lastOpened", opt_i64(), "Unix seconds of the last launch from a fence (`null` = never).")
       .opt("shortcutTarget", opt_str(), "Resolved target of a `.lnk` (path) or `.url` (URL); `null` otherwise.")
       .opt("shortcutArguments", opt_str(), "Command-line arguments of a `.lnk` (`null` when it has none).",
@@ -250,43 +250,43 @@ Value item_dto_json_schema(SchemaBuilder&) {
 
 Value rule_entry_json_schema(SchemaBuilder& b) {
   Value s = RecordSchema().req("index", count()).done();
-  k::merge_embedded(s, core::rule_json_schema(b));
+  json::embed(s, core::rule_json_schema(b));
   Value tail = RecordSchema().opt("targetTitle", opt_str(), "Title of the target fence (`null` for the inbox).").done();
-  k::merge_embedded(s, tail);
-  k::insert_description(s, "One rule plus its position and the resolved target title.");
+  json::embed(s, tail);
+  json::insert_description(s, "One rule plus its position and the resolved target title.");
   return s;
 }
 
 Value option_fence_dto_json_schema(SchemaBuilder& b) {
-  return k::nullable(b.subschema(fence_dto_schema_name(), fence_dto_json_schema));
+  return json::nullable(b.subschema(fence_dto_schema_name(), fence_dto_json_schema));
 }
 Value option_item_dto_json_schema(SchemaBuilder& b) {
-  return k::nullable(b.subschema(item_dto_schema_name(), item_dto_json_schema));
+  return json::nullable(b.subschema(item_dto_schema_name(), item_dto_json_schema));
 }
 Value option_portal_dto_json_schema(SchemaBuilder& b) {
-  return k::nullable(b.subschema(portal_dto_schema_name(), portal_dto_json_schema));
+  return json::nullable(b.subschema(portal_dto_schema_name(), portal_dto_json_schema));
 }
 Value option_fit_dto_json_schema(SchemaBuilder& b) {
-  return k::nullable(b.subschema(fit_dto_schema_name(), fit_dto_json_schema));
+  return json::nullable(b.subschema(fit_dto_schema_name(), fit_dto_json_schema));
 }
 Value vec_rule_entry_json_schema(SchemaBuilder& b) {
-  return k::schema_array(b.subschema(rule_entry_schema_name(), rule_entry_json_schema));
+  return json::array_schema(b.subschema(rule_entry_schema_name(), rule_entry_json_schema));
 }
 
-Value root_schema_fence_dto() { return k::root_schema_document(fence_dto_schema_name(), fence_dto_json_schema); }
-Value root_schema_item_dto() { return k::root_schema_document(item_dto_schema_name(), item_dto_json_schema); }
-Value root_schema_monitor_dto() { return k::root_schema_document("MonitorDto", monitor_dto_json_schema); }
-Value root_schema_status_dto() { return k::root_schema_document("StatusDto", status_dto_json_schema); }
-Value root_schema_snapshot_dto() { return k::root_schema_document("SnapshotDto", snapshot_dto_json_schema); }
-Value root_schema_rule_list_dto() { return k::root_schema_document("RuleListDto", rule_list_dto_json_schema); }
-Value root_schema_backup_dto() { return k::root_schema_document("BackupDto", backup_dto_json_schema); }
+Value root_schema_fence_dto() { return json::root_schema_document(fence_dto_schema_name(), fence_dto_json_schema); }
+Value root_schema_item_dto() { return json::root_schema_document(item_dto_schema_name(), item_dto_json_schema); }
+Value root_schema_monitor_dto() { return json::root_schema_document("MonitorDto", monitor_dto_json_schema); }
+Value root_schema_status_dto() { return json::root_schema_document("StatusDto", status_dto_json_schema); }
+Value root_schema_snapshot_dto() { return json::root_schema_document("SnapshotDto", snapshot_dto_json_schema); }
+Value root_schema_rule_list_dto() { return json::root_schema_document("RuleListDto", rule_list_dto_json_schema); }
+Value root_schema_backup_dto() { return json::root_schema_document("BackupDto", backup_dto_json_schema); }
 Value root_schema_planned_move_dto() {
-  return k::root_schema_document("PlannedMoveDto", planned_move_dto_json_schema);
+  return json::root_schema_document("PlannedMoveDto", planned_move_dto_json_schema);
 }
 Value root_schema_item_move_plan_dto() {
-  return k::root_schema_document("ItemMovePlanDto", item_move_plan_dto_json_schema);
+  return json::root_schema_document("ItemMovePlanDto", item_move_plan_dto_json_schema);
 }
-Value root_schema_adjusted_dto() { return k::root_schema_document("AdjustedDto", adjusted_dto_json_schema); }
-Value root_schema_event_dto() { return k::root_schema_document("EventDto", event_dto_json_schema); }
+Value root_schema_adjusted_dto() { return json::root_schema_document("AdjustedDto", adjusted_dto_json_schema); }
+Value root_schema_event_dto() { return json::root_schema_document("EventDto", event_dto_json_schema); }
 
 }  // namespace rared::ipc

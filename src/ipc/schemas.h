@@ -6,12 +6,12 @@
 
 #include <string_view>
 
-#include "ipc/schema_kit.h"
+#include "json/schema.h"
 #include "json/value.h"
 
 namespace rared::ipc {
 
-using SchemaBuilder = kit::SchemaBuilder;
+using json::SchemaBuilder;
 
 // Named types shared by several documents.
 std::string_view rect_schema_name();
