@@ -1,0 +1,267 @@
+#include "json/writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace rared::json {
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// Bytes that need an escape inside a JSON string: the quotation mark, the
+// backslash and every control character below U+0020.
+constexpr bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+void append_escaped_body(std::string& out, std::string_view s) {
+  const char* p = s.data();
+  const char* end = p + s.size();
+  const char* run = p;
+  while (p != end) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (!needs_escape(c)) {
+      ++p;
+      continue;
+    }
+    out.append(run, static_cast<std::size_t>(p - run));
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default: {
+        char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        out.append(esc, 6);
+      }
+    }
+    run = ++p;
+  }
+  out.append(run, static_cast<std::size_t>(end - run));
+}
+
+void append_number(std::string& out, const Value& v) {
+  switch (v.kind()) {
+    case Kind::Int: append_i64(out, v.as_i64()); break;
+    case Kind::UInt: append_u64(out, v.as_u64()); break;
+    default: append_f64(out, v.as_f64()); break;
+  }
+}
+
+void write_indent(std::string& out, std::size_t depth) {
+  out += '\n';
+  out.append(depth * 2, ' ');
+}
+
+void write_value(std::string& out, const Value& v, bool pretty, std::size_t depth) {
+  switch (v.kind()) {
+    case Kind::Null: out += "null"; return;
+    case Kind::Bool: append_bool(out, v.as_bool()); return;
+    case Kind::Int:
+    case Kind::UInt:
+    case Kind::Float: append_number(out, v); return;
+    case Kind::String: append_string(out, v.as_string()); return;
+    case Kind::Array: {
+      const Array& a = v.as_array();
+      if (a.empty()) {
+        out += "[]";
+        return;
+      }
+      out += '[';
+      bool first = true;
+      for (const Value& e : a) {
+        if (!first) out += ',';
+        first = false;
+        if (pretty) write_indent(out, depth + 1);
+        write_value(out, e, pretty, depth + 1);
+      }
+      if (pretty) write_indent(out, depth);
+      out += ']';
+      return;
+    }
+    case Kind::Object: {
+      const Object& o = v.as_object();
+      if (o.empty()) {
+        out += "{}";
+        return;
+      }
+      out += '{';
+      bool first = true;
+      for (const auto& [k, e] : o) {
+        if (!first) out += ',';
+        first = false;
+        if (pretty) write_indent(out, depth + 1);
+        append_string(out, k);
+        out += pretty ? ": " : ":";
+        write_value(out, e, pretty, depth + 1);
+      }
+      if (pretty) write_indent(out, depth);
+      out += '}';
+      return;
+    }
+  }
+}
+
+void append_u_escape(std::string& out, std::uint32_t unit) {
+  char esc[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+                 kHex[unit & 0xF]};
+  out.append(esc, 6);
+}
+
+// Rewrites every non-ASCII character of a UTF-8 text as \u escapes. Bytes that
+// do not form a UTF-8 sequence are copied unchanged.
+std::string ascii_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (len == 1 || i + len > n) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::uint32_t cp = c & (0x7F >> len);
+    bool good = true;
+    for (std::size_t k = 1; k < len; ++k) {
+      unsigned char t = static_cast<unsigned char>(text[i + k]);
+      if ((t & 0xC0) != 0x80) good = false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    if (!good) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      std::uint32_t v = cp - 0x10000;
+      append_u_escape(out, 0xD800 + (v >> 10));
+      append_u_escape(out, 0xDC00 + (v & 0x3FF));
+    } else {
+      append_u_escape(out, cp);
+    }
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string value_to_json_text(const Value& v, bool pretty, bool ascii) {
+  std::string out;
+  write_value(out, v, pretty, 0);
+  if (ascii) return ascii_escape(out);
+  return out;
+}
+
+void append_string(std::string& out, std::string_view s) {
+  out += '"';
+  append_escaped_body(out, s);
+  out += '"';
+}
+
+void append_value(std::string& out, const Value& v) { write_value(out, v, false, 0); }
+
+void append_bool(std::string& out, bool b) { out += b ? "true" : "false"; }
+
+void append_u64(std::string& out, std::uint64_t n) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, r.ptr);
+}
+
+void append_i64(std::string& out, std::int64_t n) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, r.ptr);
+}
+
+void append_f64(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  out += format_f64(d);
+}
+
+std::string format_f64(double d) {
+  if (!std::isfinite(d)) return "null";
+  // Shortest round-trip digits in scientific form: [-]D[.DDD]e(+|-)XX.
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+  bool negative = false;
+  if (!sci.empty() && sci.front() == '-') {
+    negative = true;
+    sci.remove_prefix(1);
+  }
+  std::size_t epos = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, epos)) {
+    if (c != '.') digits += c;
+  }
+  int exp = 0;
+  std::string_view es = sci.substr(epos + 1);
+  if (!es.empty() && es.front() == '+') es.remove_prefix(1);
+  std::from_chars(es.data(), es.data() + es.size(), exp);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out;
+  if (negative) out += '-';
+  if (digits == "0") {
+    out += "0.0";
+    return out;
+  }
+  if (exp >= -5 && exp <= 15) {
+    if (exp < 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-exp - 1), '0');
+      out += digits;
+    } else {
+      std::size_t int_len = static_cast<std::size_t>(exp) + 1;
+      if (digits.size() <= int_len) {
+        out += digits;
+        out.append(int_len - digits.size(), '0');
+        out += ".0";
+      } else {
+        out.append(digits, 0, int_len);
+        out += '.';
+        out.append(digits, int_len);
+      }
+    }
+    return out;
+  }
+  out += digits[0];
+  if (digits.size() > 1) {
+    out += '.';
+    out.append(digits, 1);
+  }
+  out += 'e';
+  out += exp < 0 ? '-' : '+';
+  out += std::to_string(exp < 0 ? -exp : exp);
+  return out;
+}
+
+ObjectWriter::ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
+
+std::string& ObjectWriter::key(std::string_view k) {
+  if (!first_) out_ += ',';
+  first_ = false;
+  append_string(out_, k);
+  out_ += ':';
+  return out_;
+}
+
+void ObjectWriter::end() { out_ += '}'; }
+
+}  // namespace rared::json
