@@ -1,0 +1,94 @@
+#pragma once
+// The error record used throughout the tool, whether the application reported
+// the failure or the tool found it itself, and the failure classes that decide
+// the process exit code.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/value.h"
+#include "platform/result.h"
+
+namespace rared::ipc {
+
+// The order is fixed: every list of the codes (the reader's message for an
+// unknown code, the schema, the describe catalog) uses it.
+enum class ErrorCode : std::uint8_t {
+  not_running,
+  timeout,
+  busy,
+  usage,
+  version_mismatch,
+  fence_not_found,
+  ambiguous_fence,
+  item_not_found,
+  ambiguous_item,
+  rule_not_found,
+  snapshot_not_found,
+  invalid_value,
+  invalid_path,
+  validation_failed,
+  limit_reached,
+  unsupported,
+  internal,
+};
+
+inline constexpr std::size_t error_code_count = 17;
+
+// The wire names, indexed by the code's value.
+inline constexpr std::array<std::string_view, error_code_count> error_code_names = {
+    "not_running",     "timeout",         "busy",          "usage",
+    "version_mismatch", "fence_not_found", "ambiguous_fence", "item_not_found",
+    "ambiguous_item",  "rule_not_found",  "snapshot_not_found", "invalid_value",
+    "invalid_path",    "validation_failed", "limit_reached", "unsupported",
+    "internal",
+};
+
+inline constexpr std::array<ErrorCode, error_code_count> all_error_codes = {
+    ErrorCode::not_running,     ErrorCode::timeout,          ErrorCode::busy,
+    ErrorCode::usage,           ErrorCode::version_mismatch, ErrorCode::fence_not_found,
+    ErrorCode::ambiguous_fence, ErrorCode::item_not_found,   ErrorCode::ambiguous_item,
+    ErrorCode::rule_not_found,  ErrorCode::snapshot_not_found, ErrorCode::invalid_value,
+    ErrorCode::invalid_path,    ErrorCode::validation_failed, ErrorCode::limit_reached,
+    ErrorCode::unsupported,     ErrorCode::internal,
+};
+
+std::string_view error_code_name(ErrorCode code);
+
+// Exact match against the 17 names; unknown names give nullopt.
+std::optional<ErrorCode> error_code_from_name(std::string_view name);
+
+// The code's name as a JSON string value.
+json::Value error_code_to_owned_string(ErrorCode code);
+
+// The process exit code of a failed command: not_running 3, timeout 4, busy 1,
+// usage 2, every other code 1.
+std::uint8_t exit_code(ErrorCode code);
+
+struct IpcError {
+  ErrorCode code = ErrorCode::internal;
+  std::string message;
+  std::optional<std::string> hint;
+  std::optional<json::Value> details;
+
+  friend bool operator==(const IpcError&, const IpcError&) = default;
+};
+
+// Convenience constructor for the tool's own errors.
+IpcError make_error(ErrorCode code, std::string message,
+                    std::optional<std::string> hint = std::nullopt);
+
+// {"code", "message", "hint" when set, "details" when set}.
+json::Value ipc_error_to_json_value(const IpcError& error);
+
+// The same record with its hint replaced by a copy of the text.
+IpcError ipc_error_with_hint(IpcError error, std::string_view hint);
+
+// What a failing operation of this layer returns.
+template <class T>
+using IpcResult = rared::Result<T, IpcError>;
+
+}  // namespace rared::ipc

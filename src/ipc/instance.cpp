@@ -1,0 +1,83 @@
+#include "ipc/instance.h"
+
+#include "ipc/text.h"
+#include "platform/env.h"
+
+namespace rared::ipc {
+
+std::string legacy_instance_env_var() {
+  std::string name = "REZORURIZ_";
+  name += "INSTANCE";
+  return name;
+}
+
+namespace {
+
+EnvLookupResult lookup_process_env(const std::string& name) {
+  platform::EnvVar var = platform::get_env_var(name);
+  switch (var.state) {
+    case platform::EnvVar::State::not_set: return {EnvLookupResult::State::not_set, {}};
+    case platform::EnvVar::State::not_unicode: return {EnvLookupResult::State::not_unicode, {}};
+    case platform::EnvVar::State::text: break;
+  }
+  return {EnvLookupResult::State::text, std::move(var.value)};
+}
+
+}  // namespace
+
+EnvLookupResult instance_from_env(const EnvLookup& lookup) {
+  EnvLookupResult primary = lookup(std::string(instance_env_var));
+  if (primary.state != EnvLookupResult::State::not_set) return primary;
+  return lookup(legacy_instance_env_var());
+}
+
+EnvLookupResult instance_from_env() { return instance_from_env(lookup_process_env); }
+
+std::string instance_suffix(std::optional<std::string_view> instance) {
+  if (!instance) return {};
+  std::string_view trimmed = trim_white_space(*instance);
+  if (trimmed.empty()) return {};
+  std::string suffix = ".";
+  suffix += trimmed;
+  return suffix;
+}
+
+std::string instance_suffix(const std::optional<std::string>& instance) {
+  if (!instance) return {};
+  return instance_suffix(std::optional<std::string_view>(*instance));
+}
+
+std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option,
+                                                 const EnvLookup& lookup) {
+  std::string raw;
+  if (option) {
+    raw = *option;
+  } else {
+    EnvLookupResult env = instance_from_env(lookup);
+    if (env.state != EnvLookupResult::State::text) return std::nullopt;
+    raw = std::move(env.text);
+  }
+  std::string_view trimmed = trim_white_space(raw);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option) {
+  return resolve_instance_name(option, lookup_process_env);
+}
+
+std::string pipe_name_for_suffix(std::string_view suffix) {
+  std::string name = R"(\\.\pipe\Rariverid)";
+  name += suffix;
+  return name;
+}
+
+std::string log_file_name(std::string_view suffix, std::string_view part) {
+  std::string name = "rariverid";
+  name += suffix;
+  name += part;
+  name += ".log";
+  return name;
+}
+
+}  // namespace rared::ipc

@@ -1,0 +1,778 @@
+#pragma once
+// The application's 42 operations with their parameters, in their fixed
+// order. Each method is one struct that declares its wire name, its published
+// description and its parameters once; the request writer and the schema
+// builder both walk that declaration (visit_params), so the written members and
+// the described ones cannot drift apart.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/rules.h"
+#include "ipc/rect.h"
+#include "json/value.h"
+#include "json/writer.h"
+namespace rared::ipc {
+
+// What a parameter declaration carries besides its value.
+struct ParamInfo {
+  std::string_view name;               // the JSON member
+  std::optional<bool> default_bool{};  // a boolean with a published default is not required
+  std::string_view description{};      // empty when none is published
+};
+
+namespace methods {
+
+struct StatusGet {
+  static constexpr std::string_view method_name = "status.get";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description =
+      "Version, pid, config path, counters. Result: [`StatusDto`].";
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const StatusGet&, const StatusGet&) = default;
+};
+
+struct MonitorsList {
+  static constexpr std::string_view method_name = "monitors.list";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description =
+      "Connected monitors with virtual-screen rectangles. Result: `[MonitorDto]`.";
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const MonitorsList&, const MonitorsList&) = default;
+};
+
+struct FencesList {
+  static constexpr std::string_view method_name = "fences.list";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description =
+      "Fences of the active layout (the current monitor set). Result: `[FenceDto]`.";
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const FencesList&, const FencesList&) = default;
+};
+
+struct FencesGet {
+  static constexpr std::string_view method_name = "fences.get";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description = "Result: [`FenceDto`].";
+  std::string fence;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+  }
+  friend bool operator==(const FencesGet&, const FencesGet&) = default;
+};
+
+struct ItemsList {
+  static constexpr std::string_view method_name = "items.list";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Items of one fence, or of every fence. Result: `[ItemDto]`.";
+  std::optional<std::string> fence;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+  }
+  friend bool operator==(const ItemsList&, const ItemsList&) = default;
+};
+
+struct SettingsGet {
+  static constexpr std::string_view method_name = "settings.get";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "The global `Settings` object, or one value at a dotted camelCase path such as\n"
+      "`peek.enabled`. Result: the JSON value.";
+  std::optional<std::string> path;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "path"}, path);
+  }
+  friend bool operator==(const SettingsGet&, const SettingsGet&) = default;
+};
+
+struct RulesGet {
+  static constexpr std::string_view method_name = "rules.get";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description = "Result: [`RuleListDto`].";
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const RulesGet&, const RulesGet&) = default;
+};
+
+struct SnapshotsList {
+  static constexpr std::string_view method_name = "snapshots.list";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description = "Result: `[SnapshotDto]`.";
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const SnapshotsList&, const SnapshotsList&) = default;
+};
+
+struct FencesCreate {
+  static constexpr std::string_view method_name = "fences.create";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "New virtual fence (or folder portal when `portal` is set). `rect` is physical pixels in\n"
+      "virtual-screen coordinates; omitted = free spot near the pointer / first monitor.\n"
+      "Result: `{changed, fence: FenceDto}`.";
+  std::optional<std::string> title;
+  std::optional<Rect> rect;
+  std::optional<std::string> monitor;
+  std::optional<std::string> portal;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "title"}, title);
+    v(ParamInfo{.name = "rect"}, rect);
+    v(ParamInfo{.name = "monitor", .description = "Monitor id (see `monitors.list`) to place the fence on when `rect` is omitted."}, monitor);
+    v(ParamInfo{.name = "portal", .description = "Folder path: create a folder portal showing this folder instead of a virtual fence."}, portal);
+  }
+  friend bool operator==(const FencesCreate&, const FencesCreate&) = default;
+};
+
+struct FencesDelete {
+  static constexpr std::string_view method_name = "fences.delete";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Items return to the 「桌面」 (inbox) fence; rules targeting the fence are removed. The\n"
+      "inbox itself cannot be deleted. Result: `{changed, deleted: uuid, snapshotId?}`.";
+  std::string fence;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+  }
+  friend bool operator==(const FencesDelete&, const FencesDelete&) = default;
+};
+
+struct FencesRename {
+  static constexpr std::string_view method_name = "fences.rename";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description = "Result: `{changed, fence: FenceDto}`.";
+  std::string fence;
+  std::string title;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+    v(ParamInfo{.name = "title"}, title);
+  }
+  friend bool operator==(const FencesRename&, const FencesRename&) = default;
+};
+
+struct FencesSetBounds {
+  static constexpr std::string_view method_name = "fences.setBounds";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Move and/or resize (physical px). Tabs hosted in another fence's window have no\n"
+      "geometry of their own (`unsupported`; address the host). Result: `{changed, fence}`.";
+  std::string fence;
+  Rect rect;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+    v(ParamInfo{.name = "rect"}, rect);
+  }
+  friend bool operator==(const FencesSetBounds&, const FencesSetBounds&) = default;
+};
+
+struct FencesMoveToMonitor {
+  static constexpr std::string_view method_name = "fences.moveToMonitor";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Keep the relative position, place the fence on another monitor. Result: `{changed, fence}`.";
+  std::string fence;
+  std::string monitor;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+    v(ParamInfo{.name = "monitor"}, monitor);
+  }
+  friend bool operator==(const FencesMoveToMonitor&, const FencesMoveToMonitor&) = default;
+};
+
+struct FencesSetOption {
+  static constexpr std::string_view method_name = "fences.setOption";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Per-fence option; `prop` and `value` use the same names and values as [`FenceDto`]\n"
+      "(`iconSize` 32|48|64|96, `spacing`, `autoHeight`, `locked`, `excludeFromQuickHide`,\n"
+      "`opacity` default|clear|solid|transparent, `tint` \"#RRGGBB\"|null, `tintTitleOnly`,\n"
+      "`tabColor` \"#RRGGBB\"|null, `titleColor`, `titleSize` small|normal|large|extraLarge,\n"
+      "`titleOnHover` default|hover|always, `layout` icons|list|details, `sort`, `reverse`, `groupByDate`, `labelLines`,\n"
+      "`portalNavigate`, `portalTitleIcon`, `hideWhenEmpty`). Result: `{changed, fence}`.";
+  std::string fence;
+  std::string prop;
+  json::Value value;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+    v(ParamInfo{.name = "prop"}, prop);
+    v(ParamInfo{.name = "value"}, value);
+  }
+  friend bool operator==(const FencesSetOption&, const FencesSetOption&) = default;
+};
+
+struct FencesFit {
+  static constexpr std::string_view method_name = "fences.fit";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Resize so every item shows without scrolling: the height becomes `fit.fittingHeight`.\n"
+      "A tab resizes its host and must be the tab currently shown. Result:\n"
+      "`{changed, fence, adjusted?}`.";
+  std::string fence;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+  }
+  friend bool operator==(const FencesFit&, const FencesFit&) = default;
+};
+
+struct FencesRoll {
+  static constexpr std::string_view method_name = "fences.roll";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Roll up (`true`) or expand (`false`). Result: `{changed, fence}`.";
+  std::string fence;
+  bool rolled = false;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+    v(ParamInfo{.name = "rolled"}, rolled);
+  }
+  friend bool operator==(const FencesRoll&, const FencesRoll&) = default;
+};
+
+struct FencesDockTop {
+  static constexpr std::string_view method_name = "fences.dockTop";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Dock to the top edge of its monitor (rolled up, expands on hover). Result: `{changed, fence}`.";
+  std::string fence;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+  }
+  friend bool operator==(const FencesDockTop&, const FencesDockTop&) = default;
+};
+
+struct FencesMerge {
+  static constexpr std::string_view method_name = "fences.merge";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Merge `fence` into `into` as a tab. Result: `{changed, host: FenceDto}`.";
+  std::string fence;
+  std::string into;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+    v(ParamInfo{.name = "into"}, into);
+  }
+  friend bool operator==(const FencesMerge&, const FencesMerge&) = default;
+};
+
+struct FencesDetach {
+  static constexpr std::string_view method_name = "fences.detach";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Split a tab out into its own window. Result: `{changed, fence: FenceDto}`.";
+  std::string tab;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "tab"}, tab);
+  }
+  friend bool operator==(const FencesDetach&, const FencesDetach&) = default;
+};
+
+struct FencesSetVisible {
+  static constexpr std::string_view method_name = "fences.setVisible";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Quick-hide (`false`) or show (`true`) every fence. Result: `{changed, visible}`.";
+  bool visible = false;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "visible"}, visible);
+  }
+  friend bool operator==(const FencesSetVisible&, const FencesSetVisible&) = default;
+};
+
+struct FencesOpenOptions {
+  static constexpr std::string_view method_name = "fences.openOptions";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Open the Settings window on this fence's options page. Result: `{changed: true}`.";
+  std::string fence;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+  }
+  friend bool operator==(const FencesOpenOptions&, const FencesOpenOptions&) = default;
+};
+
+struct ItemsMove {
+  static constexpr std::string_view method_name = "items.move";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Move items (by id, full path, or unique display name) into a fence. Moving into or out of\n"
+      "a folder portal moves the real files (on a worker thread: `fileMove: true`, the files\n"
+      "arrive shortly after the reply). A file whose name already exists at the destination is\n"
+      "skipped (`skipped`, plus a warning) instead of opening Explorer's replace dialog. A batch\n"
+      "of [`BIG_MOVE_SNAPSHOT_ITEMS`] or more desktop items into a virtual fence is preceded by\n"
+      "an automatic layout snapshot (`snapshotId`). Result:\n"
+      "`{changed, moved: n, to: uuid, fileMove, skipped: [ItemMovePlanDto], snapshotId?}`.";
+  std::vector<std::string> items;
+  std::string to;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "items"}, items);
+    v(ParamInfo{.name = "to"}, to);
+  }
+  friend bool operator==(const ItemsMove&, const ItemsMove&) = default;
+};
+
+struct ItemsPlanMove {
+  static constexpr std::string_view method_name = "items.planMove";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "What `items.move` with the same params would do, without doing anything (the CLI's\n"
+      "`item move --dry-run`). A separate method so an older app answers \"unknown method\"\n"
+      "instead of ignoring a dry-run flag and moving. Result:\n"
+      "`{changed: false, dryRun: true, to, moved: n, fileMove, moves: [ItemMovePlanDto]}`.";
+  std::vector<std::string> items;
+  std::string to;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "items"}, items);
+    v(ParamInfo{.name = "to"}, to);
+  }
+  friend bool operator==(const ItemsPlanMove&, const ItemsPlanMove&) = default;
+};
+
+struct ItemsRename {
+  static constexpr std::string_view method_name = "items.rename";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Rename the file behind an item (a real rename on disk, like F2 in a fence). With\n"
+      "`keepExt` (default) the current extension is kept unless `name` already ends with it;\n"
+      "`keepExt: false` uses `name` verbatim. Folders are always renamed verbatim. Namespace\n"
+      "items (This PC, Recycle Bin) are `unsupported`; a name that exists already is\n"
+      "`invalid_value`. Result: `{changed, item: ItemDto}`.";
+  std::string item;
+  std::string name;
+  bool keep_ext = true;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "item"}, item);
+    v(ParamInfo{.name = "name"}, name);
+    v(ParamInfo{.name = "keepExt", .default_bool = true}, keep_ext);
+  }
+  friend bool operator==(const ItemsRename&, const ItemsRename&) = default;
+};
+
+struct SettingsPatch {
+  static constexpr std::string_view method_name = "settings.patch";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Set one value at a dotted camelCase path (`peek.enabled`, `quickHide.enabled`,\n"
+      "`iconSize`); `path: \"\"` replaces the whole `Settings` object. No snapshot is taken\n"
+      "(snapshots hold layouts, not settings); keep the old `settings.get` output to undo. A\n"
+      "value the app had to keep unchanged (e.g. `hideRealIcons` when Explorer refused) is\n"
+      "reported in `warning`. Result: `{changed, settings: Settings}`.";
+  std::string path;
+  json::Value value;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "path"}, path);
+    v(ParamInfo{.name = "value"}, value);
+  }
+  friend bool operator==(const SettingsPatch&, const SettingsPatch&) = default;
+};
+
+struct RulesSet {
+  static constexpr std::string_view method_name = "rules.set";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Replace the whole rule set. No snapshot is taken (snapshots hold layouts, not rules);\n"
+      "keep the old `rules.get` output to undo. Result: `{changed, rules: RuleListDto}`.";
+  core::RuleSet rules;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "rules"}, rules);
+  }
+  friend bool operator==(const RulesSet&, const RulesSet&) = default;
+};
+
+struct RulesAdd {
+  static constexpr std::string_view method_name = "rules.add";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Append (or insert at `index`) a rule; `target` is a fence selector or `inbox`; `allOf`\n"
+      "needs at least one condition. Result: `{changed, rule: RuleEntry}`.";
+  std::string name;
+  std::string target;
+  std::vector<core::Cond> all_of;
+  std::optional<std::uint64_t> index;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "name"}, name);
+    v(ParamInfo{.name = "target"}, target);
+    v(ParamInfo{.name = "allOf"}, all_of);
+    v(ParamInfo{.name = "index"}, index);
+  }
+  friend bool operator==(const RulesAdd&, const RulesAdd&) = default;
+};
+
+struct RulesRemove {
+  static constexpr std::string_view method_name = "rules.remove";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "`rule` = rule id, 0-based index, or name. Result: `{changed, removed: uuid}`.";
+  std::string rule;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "rule"}, rule);
+  }
+  friend bool operator==(const RulesRemove&, const RulesRemove&) = default;
+};
+
+struct RulesEnable {
+  static constexpr std::string_view method_name = "rules.enable";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description = "Result: `{changed, rule: RuleEntry}`.";
+  std::string rule;
+  bool enabled = false;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "rule"}, rule);
+    v(ParamInfo{.name = "enabled"}, enabled);
+  }
+  friend bool operator==(const RulesEnable&, const RulesEnable&) = default;
+};
+
+struct RulesMove {
+  static constexpr std::string_view method_name = "rules.move";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Reorder: place `rule` at 0-based `to`. Result: `{changed, rules: RuleListDto}`.";
+  std::string rule;
+  std::uint64_t to = 0;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "rule"}, rule);
+    v(ParamInfo{.name = "to"}, to);
+  }
+  friend bool operator==(const RulesMove&, const RulesMove&) = default;
+};
+
+struct RulesApply {
+  static constexpr std::string_view method_name = "rules.apply";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Re-file every desktop item through the rules now. With `dryRun` nothing moves and no\n"
+      "snapshot is taken; `moves` lists what would happen. Result:\n"
+      "`{changed, dryRun, moved: n, moves: [PlannedMoveDto], snapshotId?}`.";
+  bool dry_run = false;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "dryRun", .default_bool = false}, dry_run);
+  }
+  friend bool operator==(const RulesApply&, const RulesApply&) = default;
+};
+
+struct SnapshotsSave {
+  static constexpr std::string_view method_name = "snapshots.save";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description = "Result: `{changed, snapshot: SnapshotDto}`.";
+  std::string name;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "name"}, name);
+  }
+  friend bool operator==(const SnapshotsSave&, const SnapshotsSave&) = default;
+};
+
+struct SnapshotsRestore {
+  static constexpr std::string_view method_name = "snapshots.restore";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "`id` = snapshot id (or unique prefix) or name. A snapshot of the current layout is\n"
+      "taken first unless the list is full of user snapshots (then `warning` says so and\n"
+      "`snapshotId` is absent). Result: `{changed, restored: uuid, snapshotId?}`.";
+  std::string id;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "id"}, id);
+  }
+  friend bool operator==(const SnapshotsRestore&, const SnapshotsRestore&) = default;
+};
+
+struct SnapshotsDelete {
+  static constexpr std::string_view method_name = "snapshots.delete";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description = "Result: `{changed, deleted: uuid}`.";
+  std::string id;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "id"}, id);
+  }
+  friend bool operator==(const SnapshotsDelete&, const SnapshotsDelete&) = default;
+};
+
+struct ConfigExport {
+  static constexpr std::string_view method_name = "config.export";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Write the complete configuration (settings, rules, layouts, items, snapshots) as\n"
+      "pretty JSON to an absolute `path` (overwritten). Result: `{path, bytes}`.";
+  std::string path;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "path"}, path);
+  }
+  friend bool operator==(const ConfigExport&, const ConfigExport&) = default;
+};
+
+struct ConfigImport {
+  static constexpr std::string_view method_name = "config.import";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Replace the configuration with the file at `path` (a `config export` file or a\n"
+      "`config.json`); the current layout is snapshotted first. Result:\n"
+      "`{changed, imported: path, snapshotId?}`.";
+  std::string path;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "path"}, path);
+  }
+  friend bool operator==(const ConfigImport&, const ConfigImport&) = default;
+};
+
+struct BackupsList {
+  static constexpr std::string_view method_name = "backups.list";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description =
+      "Daily backups the app keeps beside `config.json` (newest first). Result: `[BackupDto]`.";
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const BackupsList&, const BackupsList&) = default;
+};
+
+struct BackupsRestore {
+  static constexpr std::string_view method_name = "backups.restore";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Restore one of the files from `backups.list` (its exact `path`); the current layout is\n"
+      "snapshotted first. Result: `{changed, restored: path, snapshotId?}`.";
+  std::string path;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "path"}, path);
+  }
+  friend bool operator==(const BackupsRestore&, const BackupsRestore&) = default;
+};
+
+struct PeekStart {
+  static constexpr std::string_view method_name = "peek.start";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description =
+      "Float every fence above other windows (Peek). Result: `{changed}`.";
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const PeekStart&, const PeekStart&) = default;
+};
+
+struct PeekEnd {
+  static constexpr std::string_view method_name = "peek.end";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description = {};  // none published
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const PeekEnd&, const PeekEnd&) = default;
+};
+
+struct SettingsOpenUi {
+  static constexpr std::string_view method_name = "settings.openUi";
+  static constexpr bool has_params = false;
+  static constexpr std::string_view description =
+      "Open the Settings window. Result: `{changed: true}`.";
+
+  template <class V>
+  void visit_params(V&&) const {}
+  friend bool operator==(const SettingsOpenUi&, const SettingsOpenUi&) = default;
+};
+
+struct EventsSubscribe {
+  static constexpr std::string_view method_name = "events.subscribe";
+  static constexpr bool has_params = true;
+  static constexpr std::string_view description =
+      "Turn the connection into an event stream: the first reply is\n"
+      "`{subscribed: true, fence?, events}`; every later line is an `ok` response whose\n"
+      "`result` is an [`EventDto`], until the client closes the pipe. `fence` limits item events\n"
+      "to items entering or leaving that fence and fence events to that fence; `events` limits\n"
+      "the kinds (see [`EVENT_NAMES`]; `heartbeat` is always sent). At most\n"
+      "[`MAX_SUBSCRIBERS`] streams at a time (`limit_reached`).";
+  std::optional<std::string> fence;
+  std::optional<std::vector<std::string>> events;
+
+  template <class V>
+  void visit_params(V&& v) const {
+    v(ParamInfo{.name = "fence"}, fence);
+    v(ParamInfo{.name = "events"}, events);
+  }
+  friend bool operator==(const EventsSubscribe&, const EventsSubscribe&) = default;
+};
+
+}  // namespace methods
+
+// One request's operation. The alternatives stand in catalog order.
+using Method = std::variant<
+    methods::StatusGet,
+    methods::MonitorsList,
+    methods::FencesList,
+    methods::FencesGet,
+    methods::ItemsList,
+    methods::SettingsGet,
+    methods::RulesGet,
+    methods::SnapshotsList,
+    methods::FencesCreate,
+    methods::FencesDelete,
+    methods::FencesRename,
+    methods::FencesSetBounds,
+    methods::FencesMoveToMonitor,
+    methods::FencesSetOption,
+    methods::FencesFit,
+    methods::FencesRoll,
+    methods::FencesDockTop,
+    methods::FencesMerge,
+    methods::FencesDetach,
+    methods::FencesSetVisible,
+    methods::FencesOpenOptions,
+    methods::ItemsMove,
+    methods::ItemsPlanMove,
+    methods::ItemsRename,
+    methods::SettingsPatch,
+    methods::RulesSet,
+    methods::RulesAdd,
+    methods::RulesRemove,
+    methods::RulesEnable,
+    methods::RulesMove,
+    methods::RulesApply,
+    methods::SnapshotsSave,
+    methods::SnapshotsRestore,
+    methods::SnapshotsDelete,
+    methods::ConfigExport,
+    methods::ConfigImport,
+    methods::BackupsList,
+    methods::BackupsRestore,
+    methods::PeekStart,
+    methods::PeekEnd,
+    methods::SettingsOpenUi,
+    methods::EventsSubscribe>;
+
+inline constexpr std::size_t method_count = std::variant_size_v<Method>;
+
+// The dotted wire name, such as "fences.get".
+std::string_view method_name(const Method& method);
+
+// Appends "method" and, for the methods that have parameters, "params" to the
+// request object that `request` holds open. Unset optional parameters are left
+// out; a parameter object with nothing set is written as {}.
+void serialize_method_params(const Method& method, json::ObjectWriter& request);
+
+// The catalog as data, for the describe command and the Request schema.
+enum class ParamType : std::uint8_t {
+  text,
+  opt_text,
+  boolean,
+  count,
+  opt_count,
+  rect,
+  opt_rect,
+  text_list,
+  opt_text_list,
+  json_value,
+  rule_set,
+  cond_list,
+};
+
+struct ParamSpec {
+  std::string_view name;
+  ParamType type = ParamType::text;
+  bool required = true;  // false for optional types and booleans with a default
+  std::optional<bool> default_bool;
+  std::string_view description;  // empty when none
+};
+
+struct MethodSpec {
+  std::string_view name;
+  std::string_view description;  // empty when none (peek.end)
+  bool has_params = false;
+  std::vector<ParamSpec> params;  // in written order
+};
+
+// The 42 methods in catalog order.
+const std::vector<MethodSpec>& method_catalog();
+
+// Texts of the Request document that are not tied to one method.
+inline constexpr std::string_view request_catalog_description =
+    "Every operation the app exposes. Serialized as `{\"method\": \"fences.create\", \"params\": {…}}`;\n"
+    "unit variants omit `params`.\n"
+    "\n"
+    "Fence selectors (`fence`, `into`, `tab`, `to`, rule targets) accept a full UUID, a unique\n"
+    "UUID prefix of at least six hex digits, or a title (exact match first, then a unique\n"
+    "case-insensitive substring); see [`selector::resolve`]. The alias `inbox` (any case)\n"
+    "always names the inbox fence, whatever its localized title.\n"
+    "\n"
+    "Titles, rule names and snapshot names must be 1 to 256 characters after trimming.";
+
+inline constexpr std::string_view timeout_ms_description =
+    "How long the client will wait; the server discards the request once this has elapsed\n"
+    "without executing it.";
+
+}  // namespace rared::ipc

@@ -1,0 +1,29 @@
+#pragma once
+// The envelope of one request line: protocol version, time-out and the method
+// with its parameters flattened into the same object.
+
+#include <cstdint>
+#include <string>
+
+#include "ipc/method.h"
+#include "platform/result.h"
+
+namespace rared::ipc {
+
+inline constexpr std::uint32_t protocol_version = 1;
+
+struct Request {
+  std::uint32_t protocol = protocol_version;
+  std::uint32_t timeout_ms = 0;
+  Method method;
+};
+
+// Compact JSON, members protocol, timeoutMs, method, params, without a line
+// ending. Writing into memory cannot fail today; the error text would be the
+// writer's message.
+rared::Result<std::string, std::string> request_to_json_bytes(const Request& request);
+
+// The bytes sent on the pipe: the JSON text and one line feed.
+rared::Result<std::string, std::string> request_line(const Request& request);
+
+}  // namespace rared::ipc

@@ -1,0 +1,291 @@
+#include "platform/files.h"
+
+#include <system_error>
+#include <utility>
+
+#include "platform/text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace rared::platform {
+
+namespace fs = std::filesystem;
+
+ReadFile::~ReadFile() { close(); }
+
+ReadFile::ReadFile(ReadFile&& other) noexcept : handle_(std::exchange(other.handle_, invalid_handle)) {}
+
+ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, invalid_handle);
+  }
+  return *this;
+}
+
+bool ReadFile::is_open() const { return handle_ != invalid_handle; }
+
+Result<std::string, OsError> ReadFile::read_to_end() {
+  std::string out;
+  // Start from what is left of the file; it may grow while we read.
+  if (auto total = size(); total.ok()) {
+#ifdef _WIN32
+    LARGE_INTEGER zero{}, pos{};
+    if (::SetFilePointerEx(handle_, zero, &pos, FILE_CURRENT) && static_cast<std::uint64_t>(pos.QuadPart) < *total) {
+      out.reserve(static_cast<std::size_t>(*total - static_cast<std::uint64_t>(pos.QuadPart)));
+    }
+#else
+    const off_t pos = ::lseek(handle_, 0, SEEK_CUR);
+    if (pos >= 0 && static_cast<std::uint64_t>(pos) < *total) {
+      out.reserve(static_cast<std::size_t>(*total - static_cast<std::uint64_t>(pos)));
+    }
+#endif
+  }
+  char buffer[65536];
+  for (;;) {
+    auto n = read_some(buffer, sizeof buffer);
+    if (!n.ok()) return fail(std::move(n).error());
+    if (*n == 0) return out;
+    out.append(buffer, *n);
+  }
+}
+
+Result<std::string, OsError> read_file(const fs::path& path) {
+  auto file = ReadFile::open(path);
+  if (!file.ok()) return fail(std::move(file).error());
+  return file->read_to_end();
+}
+
+Result<std::string, OsError> read_file_from(const fs::path& path, std::uint64_t offset) {
+  auto file = ReadFile::open(path);
+  if (!file.ok()) return fail(std::move(file).error());
+  if (auto s = file->seek(offset); !s.ok()) return fail(std::move(s).error());
+  return file->read_to_end();
+}
+
+bool is_file(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+bool is_dir(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  return !ec && fs::is_directory(st);
+}
+
+Result<std::vector<fs::path>, OsError> list_dir(const fs::path& dir) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return fail(OsError{ec.value(), ec.message()});
+  std::vector<fs::path> names;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    names.push_back(it->path().filename());
+  }
+  // An error in the middle ends the listing with the names read so far.
+  return names;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring wide(std::string_view utf8) {
+  const std::u16string u = utf8_to_utf16(utf8);
+  return std::wstring(u.begin(), u.end());
+}
+
+}  // namespace
+
+void ReadFile::close() {
+  if (handle_ != invalid_handle) {
+    ::CloseHandle(handle_);
+    handle_ = invalid_handle;
+  }
+}
+
+Result<ReadFile, OsError> ReadFile::open(const fs::path& path) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
+  return ReadFile(h);
+}
+
+Result<std::uint64_t, OsError> ReadFile::size() const {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(handle_, &size)) return fail(OsError::last());
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+Status<OsError> ReadFile::seek(std::uint64_t offset) {
+  LARGE_INTEGER to{};
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN)) return fail(OsError::last());
+  return Unit{};
+}
+
+Result<std::size_t, OsError> ReadFile::read_some(char* buffer, std::size_t size) {
+  const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+  DWORD got = 0;
+  if (!::ReadFile(handle_, buffer, want, &got, nullptr)) {
+    // The writing end of a pipe has gone: that is the end of the input.
+    if (::GetLastError() == ERROR_BROKEN_PIPE) return std::size_t{0};
+    return fail(OsError::last());
+  }
+  return static_cast<std::size_t>(got);
+}
+
+Result<std::string, OsError> read_stdin() {
+  HANDLE h = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return std::string();
+  std::string out;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(h, buffer, sizeof buffer, &got, nullptr)) {
+      if (::GetLastError() == ERROR_BROKEN_PIPE) return out;
+      return fail(OsError::last());
+    }
+    if (got == 0) return out;
+    out.append(buffer, got);
+  }
+}
+
+Result<std::uint64_t, OsError> file_size(const fs::path& path) {
+  // Opening the file follows symbolic links; the metadata of the link itself
+  // would not.
+  HANDLE h = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
+  LARGE_INTEGER size{};
+  const bool ok = ::GetFileSizeEx(h, &size);
+  const OsError error = ok ? OsError{} : OsError::last();
+  ::CloseHandle(h);
+  if (!ok) return fail(error);
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+Result<fs::path, OsError> absolute_path(const fs::path& path) {
+  if (path.empty()) return fail(OsError::from_code(ERROR_INVALID_NAME));
+  std::wstring out(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(out.size()), out.data(), nullptr);
+    if (n == 0) return fail(OsError::last());
+    if (n < out.size()) {
+      out.resize(n);
+      return fs::path(std::move(out));
+    }
+    out.resize(n);
+  }
+}
+
+fs::path path_from_utf8(std::string_view text) { return fs::path(wide(text)); }
+
+std::string path_to_utf8(const fs::path& path) {
+  const std::wstring& native = path.native();
+  return utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(native.data()), native.size()), true);
+}
+
+std::optional<std::string> path_to_utf8_exact(const fs::path& path) {
+  const std::wstring& native = path.native();
+  bool ok = true;
+  std::string text = utf16_to_utf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(native.data()), native.size()), true, &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
+#else  // POSIX
+
+void ReadFile::close() {
+  if (handle_ != invalid_handle) {
+    ::close(handle_);
+    handle_ = invalid_handle;
+  }
+}
+
+Result<ReadFile, OsError> ReadFile::open(const fs::path& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(OsError::last());
+  return ReadFile(fd);
+}
+
+Result<std::uint64_t, OsError> ReadFile::size() const {
+  struct stat st {};
+  if (::fstat(handle_, &st) != 0) return fail(OsError::last());
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+Status<OsError> ReadFile::seek(std::uint64_t offset) {
+  if (::lseek(handle_, static_cast<off_t>(offset), SEEK_SET) < 0) return fail(OsError::last());
+  return Unit{};
+}
+
+Result<std::size_t, OsError> ReadFile::read_some(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(handle_, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return fail(OsError::last());
+  }
+}
+
+Result<std::string, OsError> read_stdin() {
+  std::string out;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(OsError::last());
+    }
+    if (n == 0) return out;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+Result<std::uint64_t, OsError> file_size(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fail(OsError::last());
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+Result<fs::path, OsError> absolute_path(const fs::path& path) {
+  if (path.empty()) return fail(OsError::from_code(ENOENT));
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec);
+  if (ec) return fail(OsError{ec.value(), os_error_text(ec.value())});
+  abs = abs.lexically_normal();
+  // "/a/b/." normalises to "/a/b/": drop the trailing separator.
+  if (abs.has_relative_path() && !abs.has_filename()) abs = abs.parent_path();
+  return abs;
+}
+
+fs::path path_from_utf8(std::string_view text) { return fs::path(std::string(text)); }
+
+std::string path_to_utf8(const fs::path& path) {
+  const std::string& native = path.native();
+  if (is_valid_utf8(native)) return native;
+  return utf16_to_utf8(utf8_to_utf16(native), true);
+}
+
+std::optional<std::string> path_to_utf8_exact(const fs::path& path) {
+  if (!is_valid_utf8(path.native())) return std::nullopt;
+  return path.native();
+}
+
+#endif
+
+}  // namespace rared::platform
