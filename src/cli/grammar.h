@@ -1,0 +1,49 @@
+#pragma once
+// Parsing the process's command line into a `Cli` record.
+//
+// The command tree is data (see cli/engine.h for the definition types and
+// cli/tree_*.cpp for the declarations); this header is what the program entry
+// needs: one call that yields either the parsed record or an early exit whose
+// text and stream are already decided.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace rared::cli {
+
+enum class OutStream { Stdout, Stderr };
+
+// The parser ends the run instead of yielding a command:
+// - help (-h/--help) and version (-V/--version): text on stdout, exit 0;
+// - every usage error, the program name alone and a bare group (whose help is
+//   then printed as the error): text on stderr, exit 2.
+// `text` is plain text (never JSON) and already ends with a line break; write
+// it as it is.
+struct ParseExit {
+  std::string text;
+  OutStream stream = OutStream::Stderr;
+  int exit_code = 2;
+  friend bool operator==(const ParseExit&, const ParseExit&) = default;
+};
+
+using ParseOutcome = std::variant<Cli, ParseExit>;
+
+// Parses the arguments that follow the program name (UTF-8 bytes; a word that
+// is not valid UTF-8 is reported as a usage error when the parser meets it).
+// The global options and the read-back into `CliCommand` are done here too;
+// a read-back failure is formatted against a freshly built command tree.
+ParseOutcome parse_command_line(const std::vector<std::string>& args);
+
+// A readable one-line rendering of a parsed command line, for diagnostics
+// until every command runs (e.g. `fence move fence="Work" x=-1800 | timeout=15000`).
+std::string debug_describe(const Cli& cli);
+
+// The shared default texts of the tree, made once per process.
+const std::string& default_timeout_ms_text();
+const std::string& default_log_lines_text();
+const std::string& default_keep_ext_text();
+
+}  // namespace rared::cli
