@@ -14,11 +14,11 @@ std::string legacy_instance_env_var() {
 namespace {
 
 EnvLookupResult lookup_process_env(const std::string& name) {
-  platform::EnvVar var = platform::get_env_var(name);
+  platform::EnvValue var = platform::get_env(name);
   switch (var.state) {
-    case platform::EnvVar::State::not_set: return {EnvLookupResult::State::not_set, {}};
-    case platform::EnvVar::State::not_unicode: return {EnvLookupResult::State::not_unicode, {}};
-    case platform::EnvVar::State::text: break;
+    case platform::EnvValue::State::not_set: return {EnvLookupResult::State::not_set, {}};
+    case platform::EnvValue::State::not_unicode: return {EnvLookupResult::State::not_unicode, {}};
+    case platform::EnvValue::State::value: break;
   }
   return {EnvLookupResult::State::text, std::move(var.value)};
 }

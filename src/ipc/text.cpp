@@ -87,15 +87,4 @@ std::string_view trim_white_space(std::string_view text) {
   return trim_white_space_end(trim_white_space_start(text));
 }
 
-bool is_valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (static_cast<std::uint8_t>(text[i]) < 0x80) { ++i; continue; }
-    Decoded d = decode_at(text, i);
-    if (d.len == 0) return false;
-    i += d.len;
-  }
-  return true;
-}
-
 }  // namespace rared::ipc

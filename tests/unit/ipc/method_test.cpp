@@ -57,8 +57,8 @@ std::vector<LineCase> every_method() {
       {MonitorsList{}, ""},
       {FencesList{}, ""},
       {FencesGet{"inbox"}, R"({"fence":"inbox"})"},
-      {ItemsList{}, R"({})"},
-      {SettingsGet{}, R"({})"},
+      {ItemsList{"Work"}, R"({"fence":"Work"})"},
+      {SettingsGet{"peek.enabled"}, R"({"path":"peek.enabled"})"},
       {RulesGet{}, ""},
       {SnapshotsList{}, ""},
       {FencesCreate{"Work", Rect{-1920, 0, 640, 480}, "M1", "C:\\Users\\me\\Docs"},
@@ -82,8 +82,8 @@ std::vector<LineCase> every_method() {
       {SettingsPatch{"snapping.gapPx", json::Value(8)}, R"({"path":"snapping.gapPx","value":8})"},
       {RulesSet{sample_rule_set()},
        R"({"rules":{"defaultTarget":"inbox","keepUpdated":true,"list":[{"id":"00112233-4455-6677-8899-aabbccddeeff","name":"Docs","enabled":true,"target":{"fence":"00112233-4455-6677-8899-aabbccddeeff"},"allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"foldersOnly"}],"priorityClass":"type"}]}})"},
-      {RulesAdd{"Docs", "Work", {sample_conds()}, std::nullopt},
-       R"({"name":"Docs","target":"Work","allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"foldersOnly"}]})"},
+      {RulesAdd{"Docs", "Work", {sample_conds()}, 2},
+       R"({"name":"Docs","target":"Work","allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"foldersOnly"}],"index":2})"},
       {RulesRemove{"0"}, R"({"rule":"0"})"},
       {RulesEnable{"Docs", false}, R"({"rule":"Docs","enabled":false})"},
       {RulesMove{"Docs", 3}, R"({"rule":"Docs","to":3})"},
@@ -141,15 +141,17 @@ TEST(RequestLine, OptionalParameters) {
       {FencesCreate{std::nullopt, std::nullopt, "M2", std::nullopt}, R"({"monitor":"M2"})"},
       {FencesCreate{std::nullopt, Rect{1, 2, 3, 4}, "M2", std::nullopt},
        R"({"rect":{"x":1,"y":2,"w":3,"h":4},"monitor":"M2"})"},
-      {ItemsList{"Work"}, R"({"fence":"Work"})"},
+      {ItemsList{}, "{}"},
+      {SettingsGet{}, "{}"},
       {SettingsGet{""}, R"({"path":""})"},
-      {SettingsGet{"peek.enabled"}, R"({"path":"peek.enabled"})"},
       {EventsSubscribe{}, "{}"},
       {EventsSubscribe{std::nullopt, std::vector<std::string>{}}, R"({"events":[]})"},
       {ItemsMove{{}, "Work"}, R"({"items":[],"to":"Work"})"},
       {ItemsRename{"a", "b", false}, R"({"item":"a","name":"b","keepExt":false})"},
       {RulesApply{false}, R"({"dryRun":false})"},
       {RulesMove{"r", 0}, R"({"rule":"r","to":0})"},
+      {RulesAdd{"n", "Work", sample_conds(), std::nullopt},
+       R"({"name":"n","target":"Work","allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"foldersOnly"}]})"},
       {RulesAdd{"n", "inbox", {}, 0}, R"({"name":"n","target":"inbox","allOf":[],"index":0})"},
       {RulesAdd{"n", "inbox", sample_conds(), 7},
        R"({"name":"n","target":"inbox","allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"foldersOnly"}],"index":7})"},
@@ -203,13 +205,9 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
     EXPECT_EQ(spec.description.empty(), spec.name == "peek.end") << spec.name;
   }
   EXPECT_EQ(without_params, 9u);
-  // Every method written with all parameters set carries exactly the
-  // catalog's parameter names, in the catalog's order.
-  std::vector<LineCase> cases = every_method();
-  cases.push_back({FencesCreate{"t", Rect{}, "m", "p"}, ""});
-  cases.push_back({ItemsList{"f"}, ""});
-  cases.push_back({SettingsGet{"p"}, ""});
-  for (const LineCase& c : cases) {
+  // Every method, written with all its parameters set, carries exactly the
+  // catalog's parameter names.
+  for (const LineCase& c : every_method()) {
     const MethodSpec& spec = catalog[c.method.index()];
     EXPECT_EQ(spec.name, method_name(c.method));
     std::string line = line_for(c.method);
@@ -217,9 +215,11 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
     if (!parsed.contains("params")) continue;
     // Collect the member order from the text itself (nlohmann sorts keys).
     std::string params = line.substr(line.find("\"params\":") + 9);
+    std::size_t at = 0;
     for (const ParamSpec& p : spec.params) {
       std::string key = "\"" + std::string(p.name) + "\":";
-      EXPECT_NE(params.find(key), std::string::npos) << spec.name << " " << p.name;
+      at = params.find(key, at);
+      EXPECT_NE(at, std::string::npos) << spec.name << " " << p.name;
     }
     EXPECT_EQ(parsed["params"].size(), spec.params.size()) << spec.name;
   }

@@ -1,0 +1,296 @@
+#include "ipc/client.h"
+
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "ipc/instance.h"
+#include "ipc/request.h"
+#include "ipc/text.h"
+#include "platform/text.h"
+#include "platform/thread.h"
+
+namespace rared::ipc {
+
+namespace {
+
+constexpr int missing_pipe_retries = 5;  // six attempts in all
+constexpr auto missing_pipe_pause = std::chrono::milliseconds(50);
+constexpr int busy_pipe_waits = 4;  // five attempts in all
+constexpr std::uint32_t busy_pipe_wait_ms = 2000;
+
+constexpr std::string_view not_running_hint =
+    "Start Rariverid, or pass --instance / set RARIVERID_INSTANCE to match the running instance";
+constexpr std::string_view busy_hint = "Retry in a moment; run fewer CLI calls in parallel";
+constexpr std::string_view timeout_hint =
+    "Close any open Rariverid menu or dialog and retry, or raise --timeout";
+constexpr std::string_view connection_closed_hint = "Check the app's log; if it crashed, start it again";
+constexpr std::string_view malformed_reply_hint =
+    "The app and the CLI may be different versions; reinstall or update both";
+
+IpcError internal_error(std::string message) { return make_error(ErrorCode::internal, std::move(message)); }
+
+// One line of the stream: its text without trailing white space, the end of
+// the stream, or a read failure with its text.
+struct LineOutcome {
+  enum class Status { line, end, failed };
+  Status status = Status::end;
+  std::string text;
+};
+
+// Collects lines through a fixed-size buffer; a line may be of any length.
+// Bytes that follow a line in the same read are kept for the next line.
+class LineReader {
+ public:
+  explicit LineReader(platform::PipeConnection& connection) : connection_(connection) {}
+
+  LineOutcome read_line() {
+    for (;;) {
+      const std::size_t newline = pending_.find('\n', scanned_);
+      if (newline != std::string::npos) {
+        std::string line = pending_.substr(0, newline + 1);
+        pending_.erase(0, newline + 1);
+        scanned_ = 0;
+        return finish(std::move(line));
+      }
+      scanned_ = pending_.size();
+      if (ended_) {
+        if (pending_.empty()) return {LineOutcome::Status::end, {}};
+        std::string line = std::move(pending_);
+        pending_.clear();
+        scanned_ = 0;
+        return finish(std::move(line));
+      }
+      char chunk[platform::pipe_read_buffer_size];
+      auto got = connection_.read_some(chunk, sizeof chunk);
+      if (!got) {
+        // A pipe that has been ended or is being closed is the end of the stream.
+        if (got.error().kind == platform::PipeIoFailure::ended) {
+          ended_ = true;
+          continue;
+        }
+        return {LineOutcome::Status::failed, got.error().error.to_string()};
+      }
+      if (*got == 0) {
+        ended_ = true;
+        continue;
+      }
+      pending_.append(chunk, *got);
+    }
+  }
+
+ private:
+  static LineOutcome finish(std::string line) {
+    if (!platform::is_valid_utf8(line)) {
+      return {LineOutcome::Status::failed, std::string(platform::invalid_utf8_message)};
+    }
+    line.resize(trim_white_space_end(line).size());
+    return {LineOutcome::Status::line, std::move(line)};
+  }
+
+  platform::PipeConnection& connection_;
+  std::string pending_;
+  std::size_t scanned_ = 0;  // bytes of pending_ known to hold no line feed
+  bool ended_ = false;
+};
+
+std::optional<IpcError> write_request(platform::PipeConnection& connection, const std::string& display_name,
+                                      const std::string& line) {
+  auto written = connection.write_all(line);
+  if (written) return std::nullopt;
+  if (written.error().kind == platform::PipeIoFailure::ended) return connection_closed_error();
+  return internal_error("cannot write to " + display_name + ": " + written.error().error.to_string());
+}
+
+IpcError read_failure(const std::string& display_name, const std::string& text) {
+  return internal_error("cannot read from " + display_name + ": " + text);
+}
+
+WorkerMessage run_request(const std::string& pipe_name, const std::string& line) {
+  auto connection = open_pipe(pipe_name);
+  if (!connection) return rared::fail(std::move(connection).error());
+  const std::string display_name = platform::pipe_display_name(pipe_name);
+  if (auto error = write_request(*connection, display_name, line)) {
+    connection->close();
+    return rared::fail(std::move(*error));
+  }
+  LineOutcome got = LineReader(*connection).read_line();
+  connection->close();
+  switch (got.status) {
+    case LineOutcome::Status::failed: return rared::fail(read_failure(display_name, got.text));
+    case LineOutcome::Status::end: return rared::fail(connection_closed_error());
+    case LineOutcome::Status::line: break;
+  }
+  auto response = deserialize_response_json(got.text);
+  if (!response) {
+    return rared::fail(make_error(ErrorCode::internal, "malformed reply from Rariverid: " + response.error(),
+                                  std::string(malformed_reply_hint)));
+  }
+  return std::move(*response);
+}
+
+// What a worker thread is handed when it starts.
+struct WorkerInput {
+  WorkerSender sender;
+  std::string pipe_name;
+  std::string line;
+};
+
+using WorkerBody = void (*)(WorkerSender, std::string, std::string);
+
+rared::Status<IpcError> start_worker(const char* thread_name, WorkerBody body, WorkerSender sender,
+                                     std::string pipe_name, std::string line) {
+  // The thread library takes a copyable callable; the move-only sender rides
+  // in a shared box that only the worker opens.
+  auto input = std::make_shared<WorkerInput>(WorkerInput{std::move(sender), std::move(pipe_name), std::move(line)});
+  auto started = platform::start_detached_thread(thread_name, [input, body] {
+    body(std::move(input->sender), std::move(input->pipe_name), std::move(input->line));
+  });
+  if (!started) return rared::fail(internal_error("cannot start I/O thread: " + started.error().to_string()));
+  return rared::Unit{};
+}
+
+}  // namespace
+
+std::uint32_t effective_timeout_ms(std::uint32_t timeout_ms) {
+  return timeout_ms > min_timeout_ms ? timeout_ms : min_timeout_ms;
+}
+
+std::chrono::steady_clock::time_point reply_deadline(std::uint32_t effective_timeout) {
+  const auto wait = std::chrono::milliseconds(static_cast<std::int64_t>(effective_timeout) + deadline_grace_ms);
+  return std::chrono::steady_clock::now() + wait;
+}
+
+std::string pipe_name_for(const RunContext& ctx) { return pipe_name_for_suffix(instance_suffix(ctx.instance)); }
+
+IpcResult<std::string> encode_request_line(std::uint32_t effective_timeout, Method method) {
+  auto line = request_line(Request{protocol_version, effective_timeout, std::move(method)});
+  if (!line) return rared::fail(internal_error("cannot encode request: " + line.error()));
+  return std::move(*line);
+}
+
+IpcError timeout_error(std::uint32_t effective_timeout) {
+  return make_error(ErrorCode::timeout,
+                    "no reply from Rariverid within " + std::to_string(effective_timeout) + " ms",
+                    std::string(timeout_hint));
+}
+
+IpcError connection_closed_error() {
+  return make_error(ErrorCode::internal, "connection closed by Rariverid", std::string(connection_closed_hint));
+}
+
+IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
+  int retries = 0;
+  int waits = 0;
+  for (;;) {
+    auto opened = platform::open_pipe_connection(pipe_name);
+    if (opened) return std::move(*opened);
+    const platform::PipeOpenError& error = opened.error();
+    switch (error.kind) {
+      case platform::PipeOpenFailure::no_pipe:
+        if (retries >= missing_pipe_retries) {
+          return rared::fail(make_error(ErrorCode::not_running,
+                                        "Rariverid is not running (no pipe " +
+                                            platform::pipe_display_name(pipe_name) + ")",
+                                        std::string(not_running_hint)));
+        }
+        ++retries;
+        std::this_thread::sleep_for(missing_pipe_pause);
+        break;
+      case platform::PipeOpenFailure::busy:
+        if (waits >= busy_pipe_waits) {
+          return rared::fail(
+              make_error(ErrorCode::busy, "every Rariverid pipe instance is busy", std::string(busy_hint)));
+        }
+        ++waits;
+        // Whether an instance became free is found out by the next attempt.
+        (void)platform::wait_for_pipe(pipe_name, busy_pipe_wait_ms);
+        break;
+      case platform::PipeOpenFailure::other:
+        return rared::fail(internal_error("cannot open " + platform::pipe_display_name(pipe_name) + ": " +
+                                          error.error.to_string()));
+    }
+  }
+}
+
+void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
+  WorkerMessage outcome = run_request(pipe_name, request_line);
+  // Fails only when the caller has stopped waiting; the outcome is then dropped.
+  (void)sender.send(std::move(outcome));
+}
+
+void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
+  auto connection = open_pipe(pipe_name);
+  if (!connection) {
+    (void)sender.send(rared::fail(std::move(connection).error()));
+    return;
+  }
+  const std::string display_name = platform::pipe_display_name(pipe_name);
+  if (auto error = write_request(*connection, display_name, request_line)) {
+    connection->close();
+    (void)sender.send(rared::fail(std::move(*error)));
+    return;
+  }
+  LineReader reader(*connection);
+  for (;;) {
+    LineOutcome got = reader.read_line();
+    if (got.status == LineOutcome::Status::end) break;
+    if (got.status == LineOutcome::Status::failed) {
+      (void)sender.send(rared::fail(read_failure(display_name, got.text)));
+      break;
+    }
+    auto response = deserialize_response_json(got.text);
+    const bool delivered =
+        response ? sender.send(std::move(*response))
+                 : sender.send(rared::fail(internal_error("malformed line from Rariverid: " + response.error())));
+    if (!delivered) break;
+  }
+  connection->close();
+  sender.close();
+}
+
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method) {
+  const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
+  std::string pipe_name = pipe_name_for(ctx);
+  auto line = encode_request_line(timeout, std::move(method));
+  if (!line) return rared::fail(std::move(line).error());
+  auto [sender, receiver] = WorkerChannel::make();
+  auto started = start_worker("pipe", request_worker_main, std::move(sender), std::move(pipe_name),
+                              std::move(*line));
+  if (!started) return rared::fail(std::move(started).error());
+  auto received = receiver.recv_until(reply_deadline(timeout));
+  if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
+  return rared::fail(timeout_error(timeout));
+}
+
+IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method) {
+  auto reply = ipc_call(ctx, std::move(method));
+  if (!reply) return rared::fail(std::move(reply).error());
+  return response_to_result(std::move(*reply));
+}
+
+WorkerMessage EventStream::first() {
+  auto received = receiver_.recv_until(first_deadline_);
+  if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
+  return rared::fail(timeout_error(timeout_ms_));
+}
+
+std::optional<WorkerMessage> EventStream::next() {
+  auto received = receiver_.recv();
+  if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
+  return std::nullopt;
+}
+
+IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::EventsSubscribe subscribe) {
+  const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
+  std::string pipe_name = pipe_name_for(ctx);
+  auto line = encode_request_line(timeout, std::move(subscribe));
+  if (!line) return rared::fail(std::move(line).error());
+  auto [sender, receiver] = WorkerChannel::make();
+  auto started = start_worker("pipe-stream", event_stream_worker_main, std::move(sender), std::move(pipe_name),
+                              std::move(*line));
+  if (!started) return rared::fail(std::move(started).error());
+  return EventStream(std::move(receiver), timeout, reply_deadline(timeout));
+}
+
+}  // namespace rared::ipc

@@ -1,0 +1,103 @@
+#pragma once
+// The pipe client: the only code that talks to the running application.
+//
+// Every request opens a fresh connection on a detached worker thread named
+// "pipe", writes one request line, reads one reply line and passes the outcome
+// back over a channel; the caller waits until T + 1,500 ms after the worker
+// started (T: the time-out, at least 100 ms) and then gives up with a timeout
+// error. A reply that comes later is dropped by the worker. `watch` holds one
+// long-lived connection on a worker named "pipe-stream" instead.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ipc/channel.h"
+#include "ipc/error.h"
+#include "ipc/method.h"
+#include "ipc/response.h"
+#include "ipc/run_context.h"
+#include "platform/pipe.h"
+
+namespace rared::ipc {
+
+// What a worker sends: one reply line read as a Response, or why there is none.
+using WorkerMessage = IpcResult<Response>;
+using WorkerChannel = Channel<WorkerMessage>;
+using WorkerSender = WorkerChannel::Sender;
+using WorkerReceiver = WorkerChannel::Receiver;
+
+inline constexpr std::uint32_t min_timeout_ms = 100;
+inline constexpr std::uint32_t deadline_grace_ms = 1500;
+
+// The time-out sent as timeoutMs: the given one, raised to at least 100 ms.
+std::uint32_t effective_timeout_ms(std::uint32_t timeout_ms);
+
+// now + T + 1,500 ms on the monotonic clock.
+std::chrono::steady_clock::time_point reply_deadline(std::uint32_t effective_timeout);
+
+// "\\.\pipe\Rariverid" and the instance suffix of the run.
+std::string pipe_name_for(const RunContext& ctx);
+
+// The request line (JSON and a line feed) with protocol 1 and timeoutMs T, or
+// internal "cannot encode request: {}".
+IpcResult<std::string> encode_request_line(std::uint32_t effective_timeout, Method method);
+
+// timeout "no reply from Rariverid within {T} ms" with its hint.
+IpcError timeout_error(std::uint32_t effective_timeout);
+
+// internal "connection closed by Rariverid" with its hint.
+IpcError connection_closed_error();
+
+// Opens the pipe, retrying a missing pipe 5 times 50 ms apart and waiting up
+// to 4 times 2,000 ms for a busy one (independent counters). Fails with
+// not_running, busy or internal "cannot open {}: {}". Worker threads only.
+IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name);
+
+// Body of the "pipe" thread: open, write the line, read one reply line, close,
+// then send exactly one message.
+void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line);
+
+// Body of the "pipe-stream" thread: open and write as above (a failure is the
+// only message), then send every reply line's outcome in order; an unreadable
+// line is reported as internal "malformed line from Rariverid: {}" and reading
+// goes on. The end of the stream shows only as the channel's disconnection.
+void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line);
+
+// One request: the parsed reply (which may itself report a failure), or a
+// transport error.
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method);
+
+// ipc_call, then response_to_result for a received reply; a transport error is
+// returned unchanged.
+IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method);
+
+// An event stream started on its "pipe-stream" worker.
+class EventStream {
+ public:
+  EventStream(WorkerReceiver receiver, std::uint32_t effective_timeout,
+              std::chrono::steady_clock::time_point first_deadline)
+      : receiver_(std::move(receiver)), timeout_ms_(effective_timeout), first_deadline_(first_deadline) {}
+
+  // The subscription's reply, waited for until T + 1,500 ms after the start;
+  // the timeout error when nothing came or the worker ended silently.
+  WorkerMessage first();
+
+  // The next line's outcome without a deadline; nullopt once the worker has
+  // ended and every message has been taken (the stream is over).
+  std::optional<WorkerMessage> next();
+
+  std::uint32_t timeout_ms() const { return timeout_ms_; }
+
+ private:
+  WorkerReceiver receiver_;
+  std::uint32_t timeout_ms_;
+  std::chrono::steady_clock::time_point first_deadline_;
+};
+
+// Encodes events.subscribe and starts the "pipe-stream" worker. Fails with
+// "cannot encode request: {}" or "cannot start I/O thread: {}".
+IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::EventsSubscribe subscribe);
+
+}  // namespace rared::ipc
