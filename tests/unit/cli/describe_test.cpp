@@ -159,8 +159,8 @@ TEST(DescribeCatalog, ErrorCodesFollowTheCodeOrderAndExitCodes) {
 TEST(DescribeCatalog, NotesKeepTheirQuotesAndBackslashes) {
   Value cat = describe_catalog();
   const auto& notes = cat.find("notes")->as_array();
-  EXPECT_EQ(notes[0].as_string().substr(0, 80),
-            "Output is JSON only: the result on stdout, {\"error\":{code,message,hint?,details?}} on stderr. Pret");
+  const std::string first = "Output is JSON only: the result on stdout, {\"error\":{code,message,hint?,details?}} on stderr.";
+  EXPECT_EQ(notes[0].as_string().substr(0, first.size()), first);
   EXPECT_NE(notes[0].as_string().find("--ascii writes non-ASCII as \\uXXXX for readers"), std::string::npos);
   EXPECT_EQ(notes[1], Value("Exit codes: 0 ok, 1 the app returned an error (or part of a --all/--glob batch "
                             "failed), 2 usage, 3 not running, 4 timeout."));

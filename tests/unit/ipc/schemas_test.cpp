@@ -20,8 +20,10 @@ using json::Value;
 using testing::canonical;
 using testing::dump;
 
-// The value at a JSON pointer ("/a/0/b"; "~1" stands for "/"), or null.
-Value at(const Value& doc, std::string_view pointer) {
+// The value at a JSON pointer ("/a/0/b"; "~1" stands for "/"), or null. The
+// result refers into DOC.
+const Value& at(const Value& doc, std::string_view pointer) {
+  static const Value missing;
   const Value* cur = &doc;
   while (!pointer.empty()) {
     pointer.remove_prefix(1);
@@ -31,11 +33,11 @@ Value at(const Value& doc, std::string_view pointer) {
     for (std::size_t p; (p = token.find("~1")) != std::string::npos;) token.replace(p, 2, "/");
     if (cur->is_array()) {
       std::size_t i = std::stoul(token);
-      if (i >= cur->as_array().size()) return Value();
+      if (i >= cur->as_array().size()) return missing;
       cur = &cur->as_array()[i];
     } else {
       cur = cur->find(token);
-      if (!cur) return Value();
+      if (!cur) return missing;
     }
   }
   return *cur;
@@ -221,7 +223,8 @@ TEST(ErrorSchemas, IpcErrorRecord) {
 }
 
 TEST(ErrorSchemas, ErrorCodeGroupsUndescribedCodesFirst) {
-  Value ec = at(root_schema_response(), "/$defs/ErrorCode");
+  Value response = root_schema_response();
+  const Value& ec = at(response, "/$defs/ErrorCode");
   EXPECT_EQ(at(ec, "/description"),
             Value("Stable, machine-readable failure classes. The CLI maps them to exit codes (see\n"
                   "[`ErrorCode::exit_code`])."));
@@ -337,7 +340,8 @@ TEST(ReplySchemas, OtherRecordsMembers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);
-    EXPECT_EQ(dump(at(c.build(), c.pointer)), canonical(c.expected));
+    Value doc = c.build();
+    EXPECT_EQ(dump(at(doc, c.pointer)), canonical(c.expected));
   }
 }
 
@@ -350,13 +354,16 @@ TEST(ReplySchemas, TextsWithLineBreaksAndNonAsciiCharacters) {
             Value("Items return to the \xE3\x80\x8C\xE6\xA1\x8C\xE9\x9D\xA2\xE3\x80\x8D (inbox) fence; rules targeting "
                   "the fence are removed. The\ninbox itself cannot be deleted. Result: `{changed, deleted: uuid, "
                   "snapshotId?}`."));
-  EXPECT_EQ(at(root_schema_response(), "/$defs/ErrorCode/oneOf/11/description"),
+  Value response = root_schema_response();
+  EXPECT_EQ(at(response, "/$defs/ErrorCode/oneOf/11/description"),
             Value("The operation does not apply to this target (inbox fence, hosted tab\xE2\x80\xA6)."));
-  EXPECT_EQ(at(root_schema_adjusted_dto(), "/description"),
+  Value adjusted = root_schema_adjusted_dto();
+  EXPECT_EQ(at(adjusted, "/description"),
             Value("A geometry the app changed on its own after a request: `fences.setBounds` with auto height,\n"
                   "or an option (`iconSize`, `spacing`, `layout`, `labelLines`) that snaps the window to whole\n"
                   "icon columns and rows."));
-  EXPECT_EQ(at(root_schema_item_move_plan_dto(), "/properties/reason/description"),
+  Value plan = root_schema_item_move_plan_dto();
+  EXPECT_EQ(at(plan, "/properties/reason/description"),
             Value("Why the item would stay: `exists` (the destination already has a file of that name;\n"
                   "`items.move` skips it instead of opening Explorer's replace dialog), `notAFile` (This\n"
                   "PC, Recycle Bin and friends cannot go into a folder) or `unsupported` (not a desktop\n"
