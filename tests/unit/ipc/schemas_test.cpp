@@ -20,7 +20,7 @@ using json::Value;
 using testing::canonical;
 using testing::dump;
 
-// The value at a JSON pointer ("/a/0/b"; "~1" stands for "/"), or null. The
+// The value at a JSON pointer ("/a/0/b"; no escapes), or null. The
 // result refers into DOC.
 const Value& at(const Value& doc, std::string_view pointer) {
   static const Value missing;
@@ -30,7 +30,6 @@ const Value& at(const Value& doc, std::string_view pointer) {
     std::size_t end = pointer.find('/');
     std::string token(pointer.substr(0, end));
     pointer = end == std::string_view::npos ? std::string_view{} : pointer.substr(end);
-    for (std::size_t p; (p = token.find("~1")) != std::string::npos;) token.replace(p, 2, "/");
     if (cur->is_array()) {
       std::size_t i = std::stoul(token);
       if (i >= cur->as_array().size()) return missing;
