@@ -194,12 +194,11 @@ void append_f64(std::string& out, double d) {
   out += format_f64(d);
 }
 
-std::string format_f64(double d) {
-  if (!std::isfinite(d)) return "null";
-  // Shortest round-trip digits in scientific form: [-]D[.DDD]e(+|-)XX.
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-  std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+namespace {
+
+// Lays out the shortest scientific text of a finite float ("[-]D[.DDD]e(+|-)X")
+// in the positional form for decimal exponents -5..15, else as D.DDDe(+|-)X.
+std::string layout_float(std::string_view sci) {
   bool negative = false;
   if (!sci.empty() && sci.front() == '-') {
     negative = true;
@@ -251,6 +250,24 @@ std::string format_f64(double d) {
   out += std::to_string(exp < 0 ? -exp : exp);
   return out;
 }
+
+}  // namespace
+
+std::string format_f64(double d) {
+  if (!std::isfinite(d)) return "null";
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  return layout_float(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
+std::string format_f32(float f) {
+  if (!std::isfinite(f)) return "null";
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
+  return layout_float(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
+void append_f32(std::string& out, float f) { out += format_f32(f); }
 
 ObjectWriter::ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
 

@@ -23,8 +23,13 @@ void append_u64(std::string& out, std::uint64_t n);
 void append_i64(std::string& out, std::int64_t n);
 void append_f64(std::string& out, double d);  // shortest round-trip form; null when not finite
 
-// The number text of a finite double: 5.0, 0.25, 1e+16, 2.5e-7, -0.0.
+// The number text of a finite double: 5.0, 0.25, 1e+16, 2.5e-7, -0.0 ("null"
+// when not finite).
 std::string format_f64(double d);
+// The same form with the shortest digits that read back as the same 32-bit
+// float (0.1f is written 0.1).
+std::string format_f32(float f);
+void append_f32(std::string& out, float f);  // null when not finite
 
 // Writes one object member by member: '{' on construction, "," between members,
 // '}' on end().

@@ -213,11 +213,12 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
     std::string line = line_for(c.method);
     auto parsed = nlohmann::json::parse(line.substr(0, line.size() - 1));
     if (!parsed.contains("params")) continue;
-    // Collect the member order from the text itself (nlohmann sorts keys).
+    // The member order shows only in the text (nlohmann sorts keys).
     std::string params = line.substr(line.find("\"params\":") + 9);
     std::size_t at = 0;
     for (const ParamSpec& p : spec.params) {
-      std::string key = "\"" + std::string(p.name) + "\":";
+      std::string key;
+      key.append("\"").append(p.name).append("\":");
       at = params.find(key, at);
       EXPECT_NE(at, std::string::npos) << spec.name << " " << p.name;
     }

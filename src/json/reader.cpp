@@ -1,0 +1,784 @@
+#include "json/reader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace rared::json {
+
+namespace {
+
+// Bytes that end the fast scan of a string: the quotation mark, the
+// backslash, control characters and the lead of every multi-byte sequence.
+constexpr std::array<bool, 256> make_string_stops() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = true;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = true;
+  t['"'] = true;
+  t['\\'] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kStringStops = make_string_stops();
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Whether a float text that the converter refused lies beyond the largest
+// double (true) or below the smallest one (false): the decimal exponent of
+// its first significant digit decides.
+bool magnitude_is_large(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && t[i] == '-') ++i;
+  long long first = 0;  // decimal exponent of the first significant digit
+  bool found = false;
+  long long int_digits = 0;
+  for (; i < t.size() && is_digit(t[i]); ++i) {
+    if (!found && t[i] != '0') {
+      found = true;
+      int_digits = 0;
+    }
+    if (found) ++int_digits;
+  }
+  if (found) first = int_digits - 1;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    long long zeros = 0;
+    for (; i < t.size() && is_digit(t[i]); ++i) {
+      if (!found) {
+        if (t[i] == '0') {
+          ++zeros;
+        } else {
+          found = true;
+          first = -(zeros + 1);
+        }
+      }
+    }
+  }
+  long long exp = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool neg = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+    for (; i < t.size() && is_digit(t[i]); ++i) {
+      if (exp < 1000000000LL) exp = exp * 10 + (t[i] - '0');
+    }
+    if (neg) exp = -exp;
+  }
+  return found && first + exp > 0;
+}
+
+}  // namespace
+
+std::string Number::describe() const {
+  switch (kind) {
+    case Kind::UInt: return describe_unsigned(u);
+    case Kind::Int: return describe_integer(i);
+    case Kind::Float: return describe_float(f);
+  }
+  return {};
+}
+
+Value Number::to_value() const {
+  switch (kind) {
+    case Kind::UInt: return Value(u);
+    case Kind::Int: return Value(i);
+    case Kind::Float: return Value(f);
+  }
+  return Value();
+}
+
+Reader::Reader(std::string_view text) : text_(text) {}
+
+bool Reader::fail_at(std::size_t index, std::string_view message) {
+  if (!failed_) {
+    failed_ = true;
+    err_index_ = std::min(index, text_.size());
+    message_ = message;
+  }
+  return false;
+}
+
+bool Reader::fail(std::string_view message) { return fail_at(pos_, message); }
+
+bool Reader::fail_peek(std::string_view message) { return fail_at(pos_ + 1, message); }
+
+bool Reader::fail_in_object(std::string_view message) {
+  if (peek() == '}') bump();
+  return fail(message);
+}
+
+std::size_t Reader::error_line() const {
+  return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(err_index_), '\n'));
+}
+
+std::size_t Reader::error_column() const {
+  std::size_t nl = text_.substr(0, err_index_).rfind('\n');
+  std::size_t start = nl == std::string_view::npos ? 0 : nl + 1;
+  return err_index_ - start;
+}
+
+std::string Reader::error_text() const {
+  return message_ + " at line " + std::to_string(error_line()) + " column " + std::to_string(error_column());
+}
+
+int Reader::peek() {
+  const std::size_t n = text_.size();
+  while (pos_ < n) {
+    char c = text_[pos_];
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      ++pos_;
+      continue;
+    }
+    return static_cast<unsigned char>(c);
+  }
+  return -1;
+}
+
+bool Reader::finish() {
+  if (failed_) return false;
+  if (peek() >= 0) return fail_peek(syntax::kTrailingCharacters);
+  return true;
+}
+
+bool Reader::parse_ident(std::string_view rest) {
+  for (char expected : rest) {
+    if (pos_ >= text_.size()) return fail(syntax::kEofValue);
+    if (text_[pos_++] != expected) return fail(syntax::kExpectedIdent);
+  }
+  return true;
+}
+
+bool Reader::parse_number(Number& out) {
+  const std::size_t n = text_.size();
+  const std::size_t start = pos_;
+  bool positive = true;
+  if (text_[pos_] == '-') {
+    ++pos_;
+    positive = false;
+  }
+  if (pos_ >= n) return fail(syntax::kEofValue);
+  char c = text_[pos_++];
+  std::uint64_t sig = 0;
+  bool beyond_u64 = false;
+  bool is_float = false;
+  if (c == '0') {
+    if (pos_ < n && is_digit(text_[pos_])) return fail_peek(syntax::kInvalidNumber);
+  } else if (c >= '1' && c <= '9') {
+    sig = static_cast<std::uint64_t>(c - '0');
+    while (pos_ < n && is_digit(text_[pos_])) {
+      auto d = static_cast<std::uint64_t>(text_[pos_] - '0');
+      if (!beyond_u64) {
+        if (sig > (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
+          beyond_u64 = true;
+        } else {
+          sig = sig * 10 + d;
+        }
+      }
+      ++pos_;
+    }
+  } else {
+    return fail(syntax::kInvalidNumber);
+  }
+  if (pos_ < n && text_[pos_] == '.') {
+    ++pos_;
+    std::size_t digits = 0;
+    while (pos_ < n && is_digit(text_[pos_])) {
+      ++pos_;
+      ++digits;
+    }
+    if (digits == 0) return fail_peek(pos_ < n ? syntax::kInvalidNumber : syntax::kEofValue);
+    is_float = true;
+  }
+  if (pos_ < n && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    ++pos_;
+    if (pos_ < n && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+    if (pos_ >= n) return fail(syntax::kEofValue);
+    if (!is_digit(text_[pos_++])) return fail(syntax::kInvalidNumber);
+    while (pos_ < n && is_digit(text_[pos_])) ++pos_;
+    is_float = true;
+  }
+  if (!is_float && !beyond_u64) {
+    constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
+    if (positive) {
+      out.kind = Number::Kind::UInt;
+      out.u = sig;
+      return true;
+    }
+    if (sig == 0) {
+      out.kind = Number::Kind::Float;
+      out.f = -0.0;
+      return true;
+    }
+    if (sig <= kMinMagnitude) {
+      out.kind = Number::Kind::Int;
+      out.i = sig == kMinMagnitude ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(sig);
+      return true;
+    }
+  }
+  std::string_view token = text_.substr(start, pos_ - start);
+  double d = 0.0;
+  auto r = std::from_chars(token.data(), token.data() + token.size(), d);
+  if (r.ec == std::errc() && std::isfinite(d)) {
+    out.kind = Number::Kind::Float;
+    out.f = d;
+    return true;
+  }
+  if ((r.ec == std::errc() && std::isinf(d)) || magnitude_is_large(token)) {
+    return fail(syntax::kNumberOutOfRange);
+  }
+  // Below the smallest double: reads as zero of the number's sign.
+  out.kind = Number::Kind::Float;
+  out.f = positive ? 0.0 : -0.0;
+  return true;
+}
+
+bool Reader::skip_number() {
+  const std::size_t n = text_.size();
+  if (text_[pos_] == '-') ++pos_;
+  char c = pos_ < n ? text_[pos_++] : '\0';
+  if (c == '0') {
+    if (pos_ < n && is_digit(text_[pos_])) return fail_peek(syntax::kInvalidNumber);
+  } else if (c >= '1' && c <= '9') {
+    while (pos_ < n && is_digit(text_[pos_])) ++pos_;
+  } else {
+    return fail(syntax::kInvalidNumber);
+  }
+  if (pos_ < n && text_[pos_] == '.') {
+    ++pos_;
+    bool digit = false;
+    while (pos_ < n && is_digit(text_[pos_])) {
+      ++pos_;
+      digit = true;
+    }
+    if (!digit) return fail_peek(syntax::kInvalidNumber);
+  }
+  if (pos_ < n && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    ++pos_;
+    if (pos_ < n && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+    char e = pos_ < n ? text_[pos_++] : '\0';
+    if (!is_digit(e)) return fail(syntax::kInvalidNumber);
+    while (pos_ < n && is_digit(text_[pos_])) ++pos_;
+  }
+  return true;
+}
+
+bool Reader::utf8_sequence(std::size_t& i) {
+  const std::size_t n = text_.size();
+  auto byte = [&](std::size_t k) -> unsigned { return k < n ? static_cast<unsigned char>(text_[k]) : 0u; };
+  unsigned c = byte(i);
+  auto cont = [](unsigned b) { return (b & 0xC0) == 0x80; };
+  std::size_t len = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = cont(byte(i + 1)) ? 2 : 0;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    unsigned b1 = byte(i + 1);
+    bool first_ok = c == 0xE0 ? (b1 >= 0xA0 && b1 <= 0xBF) : c == 0xED ? (b1 >= 0x80 && b1 <= 0x9F) : cont(b1);
+    len = first_ok && cont(byte(i + 2)) ? 3 : 0;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    unsigned b1 = byte(i + 1);
+    bool first_ok = c == 0xF0 ? (b1 >= 0x90 && b1 <= 0xBF) : c == 0xF4 ? (b1 >= 0x80 && b1 <= 0x8F) : cont(b1);
+    len = first_ok && cont(byte(i + 2)) && cont(byte(i + 3)) ? 4 : 0;
+  }
+  if (len == 0) return fail_at(i + 1, syntax::kInvalidCodePoint);
+  i += len;
+  return true;
+}
+
+bool Reader::decode_hex(std::uint32_t& out) {
+  const std::size_t n = text_.size();
+  if (pos_ + 4 > n) {
+    pos_ = n;
+    return fail(syntax::kEofString);
+  }
+  std::uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) {
+    int h = hex_value(text_[pos_++]);
+    if (h < 0) return fail(syntax::kInvalidEscape);
+    v = (v << 4) | static_cast<std::uint32_t>(h);
+  }
+  out = v;
+  return true;
+}
+
+bool Reader::parse_escape(bool keep) {
+  const std::size_t n = text_.size();
+  if (pos_ >= n) return fail(syntax::kEofString);
+  char c = text_[pos_++];
+  char plain = 0;
+  switch (c) {
+    case '"': plain = '"'; break;
+    case '\\': plain = '\\'; break;
+    case '/': plain = '/'; break;
+    case 'b': plain = '\b'; break;
+    case 'f': plain = '\f'; break;
+    case 'n': plain = '\n'; break;
+    case 'r': plain = '\r'; break;
+    case 't': plain = '\t'; break;
+    case 'u': {
+      std::uint32_t n1 = 0;
+      if (!decode_hex(n1)) return false;
+      // A skipped string only has to be well-formed escape by escape.
+      if (!keep) return true;
+      if (n1 >= 0xDC00 && n1 <= 0xDFFF) return fail(syntax::kLoneLeadingSurrogate);
+      std::uint32_t cp = n1;
+      if (n1 >= 0xD800 && n1 <= 0xDBFF) {
+        if (pos_ >= n) return fail(syntax::kEofString);
+        if (text_[pos_++] != '\\') return fail(syntax::kUnexpectedEndOfHexEscape);
+        if (pos_ >= n) return fail(syntax::kEofString);
+        if (text_[pos_++] != 'u') return fail(syntax::kUnexpectedEndOfHexEscape);
+        std::uint32_t n2 = 0;
+        if (!decode_hex(n2)) return false;
+        if (n2 < 0xDC00 || n2 > 0xDFFF) return fail(syntax::kLoneLeadingSurrogate);
+        cp = (((n1 - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000;
+      }
+      append_utf8(scratch_, cp);
+      return true;
+    }
+    default: return fail(syntax::kInvalidEscape);
+  }
+  if (keep) scratch_ += plain;
+  return true;
+}
+
+bool Reader::parse_str(std::string_view& out, bool keep) {
+  const std::size_t n = text_.size();
+  const char* data = text_.data();
+  bool copied = false;
+  if (keep) scratch_.clear();
+  std::size_t start = pos_;
+  for (;;) {
+    while (pos_ < n && !kStringStops[static_cast<unsigned char>(data[pos_])]) ++pos_;
+    if (pos_ >= n) return fail_at(n, syntax::kEofString);
+    unsigned char c = static_cast<unsigned char>(data[pos_]);
+    if (c == '"') {
+      if (copied) {
+        scratch_.append(data + start, pos_ - start);
+        out = scratch_;
+      } else {
+        out = text_.substr(start, pos_ - start);
+      }
+      ++pos_;
+      return true;
+    }
+    if (c >= 0x80) {
+      if (!utf8_sequence(pos_)) return false;
+      continue;
+    }
+    if (c == '\\') {
+      if (keep) {
+        scratch_.append(data + start, pos_ - start);
+        copied = true;
+      }
+      ++pos_;
+      if (!parse_escape(keep)) return false;
+      start = pos_;
+      continue;
+    }
+    ++pos_;
+    return fail(syntax::kControlCharacter);
+  }
+}
+
+bool Reader::invalid_type(std::string_view expected) {
+  if (failed_) return false;
+  int c = peek();
+  switch (c) {
+    case 'n':
+      bump();
+      if (!parse_ident("ull")) return false;
+      return fail(json::invalid_type("null", expected));
+    case 't':
+      bump();
+      if (!parse_ident("rue")) return false;
+      return fail(json::invalid_type("boolean `true`", expected));
+    case 'f':
+      bump();
+      if (!parse_ident("alse")) return false;
+      return fail(json::invalid_type("boolean `false`", expected));
+    case '-':
+    case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9': {
+      Number num;
+      if (!parse_number(num)) return false;
+      return fail(json::invalid_type(num.describe(), expected));
+    }
+    case '"': {
+      bump();
+      std::string_view s;
+      if (!parse_str(s, true)) return false;
+      return fail(json::invalid_type(describe_string(s), expected));
+    }
+    case '[': return fail(json::invalid_type("sequence", expected));
+    case '{': return fail(json::invalid_type("map", expected));
+    default: return fail_peek(syntax::kExpectedValue);
+  }
+}
+
+bool Reader::read_bool(bool& out, std::string_view expected) {
+  if (failed_) return false;
+  int c = peek();
+  if (c < 0) return fail_peek(syntax::kEofValue);
+  if (c == 't') {
+    bump();
+    out = true;
+    return parse_ident("rue");
+  }
+  if (c == 'f') {
+    bump();
+    out = false;
+    return parse_ident("alse");
+  }
+  return invalid_type(expected);
+}
+
+bool Reader::read_null(std::string_view expected) {
+  if (failed_) return false;
+  int c = peek();
+  if (c < 0) return fail_peek(syntax::kEofValue);
+  if (c == 'n') {
+    bump();
+    return parse_ident("ull");
+  }
+  return invalid_type(expected);
+}
+
+bool Reader::read_str(std::string_view& out, std::string_view expected) {
+  if (failed_) return false;
+  int c = peek();
+  if (c < 0) return fail_peek(syntax::kEofValue);
+  if (c != '"') return invalid_type(expected);
+  bump();
+  return parse_str(out, true);
+}
+
+bool Reader::read_string(std::string& out, std::string_view expected) {
+  std::string_view s;
+  if (!read_str(s, expected)) return false;
+  out.assign(s);
+  return true;
+}
+
+bool Reader::read_number(Number& out, std::string_view expected) {
+  if (failed_) return false;
+  int c = peek();
+  if (c < 0) return fail_peek(syntax::kEofValue);
+  if (c == '-' || is_digit(static_cast<char>(c))) return parse_number(out);
+  return invalid_type(expected);
+}
+
+bool Reader::enter() {
+  if (--depth_left_ == 0) return fail_peek(syntax::kRecursionLimit);
+  return true;
+}
+
+bool Reader::begin_array() {
+  if (failed_) return false;
+  peek();
+  if (!enter()) return false;
+  bump();
+  return true;
+}
+
+bool Reader::begin_object() { return begin_array(); }
+
+bool Reader::next_element(bool& first, bool& has) {
+  if (failed_) return false;
+  int c = peek();
+  if (c == ']') {
+    has = false;
+    return true;
+  }
+  if (c == ',' && !first) {
+    bump();
+    c = peek();
+  } else if (c < 0) {
+    return fail_peek(syntax::kEofList);
+  } else if (first) {
+    first = false;
+  } else {
+    return fail_peek(syntax::kExpectedListCommaOrEnd);
+  }
+  if (c == ']') return fail_peek(syntax::kTrailingComma);
+  if (c < 0) return fail_peek(syntax::kEofValue);
+  has = true;
+  return true;
+}
+
+bool Reader::next_key(bool& first, std::string_view& key, bool& has) {
+  if (failed_) return false;
+  int c = peek();
+  if (c == '}') {
+    has = false;
+    return true;
+  }
+  if (c == ',' && !first) {
+    bump();
+    c = peek();
+  } else if (c < 0) {
+    return fail_peek(syntax::kEofObject);
+  } else if (first) {
+    first = false;
+  } else {
+    return fail_peek(syntax::kExpectedObjectCommaOrEnd);
+  }
+  if (c == '"') {
+    bump();
+    if (!parse_str(key, true)) return false;
+    has = true;
+    return true;
+  }
+  if (c == '}') return fail_peek(syntax::kTrailingComma);
+  if (c < 0) return fail_peek(syntax::kEofValue);
+  return fail_peek(syntax::kKeyMustBeString);
+}
+
+bool Reader::colon() {
+  if (failed_) return false;
+  int c = peek();
+  if (c == ':') {
+    bump();
+    return true;
+  }
+  return fail_peek(c < 0 ? syntax::kEofObject : syntax::kExpectedColon);
+}
+
+bool Reader::end_array() {
+  if (failed_) return false;
+  int c = peek();
+  if (c == ']') {
+    bump();
+    ++depth_left_;
+    return true;
+  }
+  if (c == ',') {
+    bump();
+    return fail_peek(peek() == ']' ? syntax::kTrailingComma : syntax::kTrailingCharacters);
+  }
+  return fail_peek(c < 0 ? syntax::kEofList : syntax::kTrailingCharacters);
+}
+
+bool Reader::end_object() {
+  if (failed_) return false;
+  int c = peek();
+  if (c == '}') {
+    bump();
+    ++depth_left_;
+    return true;
+  }
+  if (c == ',') return fail_peek(syntax::kTrailingComma);
+  return fail_peek(c < 0 ? syntax::kEofObject : syntax::kTrailingCharacters);
+}
+
+bool Reader::read_value(Value& out) {
+  if (failed_) return false;
+  if (peek() < 0) return fail_peek(syntax::kEofValue);
+  return read_value_at(out);
+}
+
+bool Reader::read_value_at(Value& out) {
+  int c = peek();
+  switch (c) {
+    case 'n':
+      bump();
+      out = Value();
+      return parse_ident("ull");
+    case 't':
+      bump();
+      out = Value(true);
+      return parse_ident("rue");
+    case 'f':
+      bump();
+      out = Value(false);
+      return parse_ident("alse");
+    case '-':
+    case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9': {
+      Number num;
+      if (!parse_number(num)) return false;
+      out = num.to_value();
+      return true;
+    }
+    case '"': {
+      bump();
+      std::string_view s;
+      if (!parse_str(s, true)) return false;
+      out = Value(std::string(s));
+      return true;
+    }
+    case '[': {
+      if (!begin_array()) return false;
+      Array items;
+      bool first = true;
+      for (;;) {
+        bool has = false;
+        if (!next_element(first, has)) return false;
+        if (!has) break;
+        items.emplace_back();
+        if (!read_value_at(items.back())) return false;
+      }
+      if (!end_array()) return false;
+      out = Value(std::move(items));
+      return true;
+    }
+    case '{': {
+      if (!begin_object()) return false;
+      Object members;
+      bool first = true;
+      for (;;) {
+        bool has = false;
+        std::string_view key;
+        if (!next_key(first, key, has)) return false;
+        if (!has) break;
+        std::string name(key);
+        if (!colon()) return false;
+        if (peek() < 0) return fail_peek(syntax::kEofValue);
+        Value v;
+        if (!read_value_at(v)) return false;
+        // A repeated member replaces the earlier one.
+        if (members.empty() || members.rbegin()->first < name) {
+          members.emplace_hint(members.end(), std::move(name), std::move(v));
+        } else {
+          members.insert_or_assign(std::move(name), std::move(v));
+        }
+      }
+      if (!end_object()) return false;
+      out = Value(std::move(members));
+      return true;
+    }
+    default: return fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);
+  }
+}
+
+bool Reader::skip_value() {
+  if (failed_) return false;
+  std::string stack;  // the frames enclosing `enclosing`
+  char enclosing = 0;
+  for (;;) {
+    int c = peek();
+    if (c < 0) return fail_peek(syntax::kEofValue);
+    char frame = 0;
+    switch (c) {
+      case 'n':
+        bump();
+        if (!parse_ident("ull")) return false;
+        break;
+      case 't':
+        bump();
+        if (!parse_ident("rue")) return false;
+        break;
+      case 'f':
+        bump();
+        if (!parse_ident("alse")) return false;
+        break;
+      case '-':
+      case '0': case '1': case '2': case '3': case '4':
+      case '5': case '6': case '7': case '8': case '9':
+        if (!skip_number()) return false;
+        break;
+      case '"': {
+        bump();
+        std::string_view s;
+        if (!parse_str(s, false)) return false;
+        break;
+      }
+      case '[':
+      case '{':
+        if (enclosing != 0) stack.push_back(enclosing);
+        enclosing = 0;
+        bump();
+        frame = static_cast<char>(c);
+        break;
+      default: return fail_peek(syntax::kExpectedValue);
+    }
+    bool accept_comma = false;
+    if (frame != 0) {
+      accept_comma = false;
+    } else if (enclosing != 0) {
+      frame = enclosing;
+      enclosing = 0;
+      accept_comma = true;
+    } else if (!stack.empty()) {
+      frame = stack.back();
+      stack.pop_back();
+      accept_comma = true;
+    } else {
+      return true;
+    }
+    for (;;) {
+      int d = peek();
+      if (d == ',' && accept_comma) {
+        bump();
+        break;
+      }
+      bool closes = (d == ']' && frame == '[') || (d == '}' && frame == '{');
+      if (!closes) {
+        if (d < 0) return fail_peek(frame == '[' ? syntax::kEofList : syntax::kEofObject);
+        if (accept_comma) {
+          return fail_peek(frame == '[' ? syntax::kExpectedListCommaOrEnd : syntax::kExpectedObjectCommaOrEnd);
+        }
+        break;
+      }
+      bump();
+      if (stack.empty()) return true;
+      frame = stack.back();
+      stack.pop_back();
+      accept_comma = true;
+    }
+    if (frame == '{') {
+      int d = peek();
+      if (d != '"') return fail_peek(d < 0 ? syntax::kEofObject : syntax::kKeyMustBeString);
+      bump();
+      std::string_view s;
+      if (!parse_str(s, false)) return false;
+      d = peek();
+      if (d != ':') return fail_peek(d < 0 ? syntax::kEofObject : syntax::kExpectedColon);
+      bump();
+    }
+    if (enclosing != 0) stack.push_back(enclosing);
+    enclosing = frame;
+  }
+}
+
+// GCC 12 warns wrongly about moving a Value (a variant holding containers of
+// itself) into the Result.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+Result<Value> parse_json(std::string_view text) {
+  Reader r(text);
+  Value v;
+  if (!r.read_value(v) || !r.finish()) return fail(r.error_text());
+  return v;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace rared::json

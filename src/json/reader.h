@@ -1,0 +1,147 @@
+#pragma once
+// The located pull reader: works through one JSON text once, left to right,
+// and hands typed readers the next value at its position. Every failure is one
+// message plus the place where the reader gave up; error_text() joins them as
+// "{message} at line {line} column {column}" (lines from 1, columns in bytes).
+//
+// Positions follow two rules. A fault of the text itself (a bad byte, an
+// unexpected end) points at the offending byte, counted in (fail_peek). A
+// fault of shape (a wrong type, a missing or repeated member) points just
+// after the last byte consumed (fail).
+//
+// Arrays and objects read through begin_array/begin_object each take one unit
+// of a nesting budget of 128 while they are open; entering one when one unit
+// is left fails with "recursion limit exceeded", so at most 127 levels can be
+// open. skip_value() passes over any well-formed value without touching the
+// budget and without recursion, however deep it nests.
+//
+// The reader never throws and keeps the first failure only: every operation
+// returns false once the reader has failed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "json/messages.h"
+#include "json/value.h"
+#include "platform/result.h"
+
+namespace rared::json {
+
+// A JSON number as read: an integer when it has neither fraction nor exponent
+// and fits a signed or unsigned 64-bit integer, else a 64-bit float (-0, 1.0
+// and 5e0 are floats).
+struct Number {
+  enum class Kind : std::uint8_t { UInt, Int, Float };
+  Kind kind = Kind::UInt;
+  std::uint64_t u = 0;  // Kind::UInt
+  std::int64_t i = 0;   // Kind::Int (always negative)
+  double f = 0.0;       // Kind::Float
+  std::string describe() const;  // "integer `5`", "floating point `1.5`"
+  Value to_value() const;
+};
+
+class Reader {
+ public:
+  static constexpr int kDepthBudget = 128;
+
+  explicit Reader(std::string_view text);
+
+  // --- Failure state -------------------------------------------------------
+  bool failed() const { return failed_; }
+  const std::string& message() const { return message_; }
+  std::size_t error_line() const;
+  std::size_t error_column() const;
+  // The message followed by " at line {} column {}".
+  std::string error_text() const;
+
+  // Fails just after the last byte consumed. Always returns false.
+  bool fail(std::string_view message);
+  // Fails at the next byte (after white space), counted in. Always returns false.
+  bool fail_peek(std::string_view message);
+  // Fails with a fault found inside an object before its closing brace was
+  // consumed (a repeated member, a bad key): white space and a closing brace
+  // that follow are consumed first, so the position is where the object's
+  // reading stopped.
+  bool fail_in_object(std::string_view message);
+
+  // --- Bytes ---------------------------------------------------------------
+  // Skips white space (space, tab, line feed, carriage return) and returns the
+  // next byte, or -1 at the end of the text.
+  int peek();
+  // Consumes one byte (the one peek() returned).
+  void bump() { ++pos_; }
+  std::size_t offset() const { return pos_; }
+  std::string_view text() const { return text_; }
+  // Only white space may follow; else "trailing characters".
+  bool finish();
+
+  // --- Scalars (each reads the next value; a value of another kind fails
+  // --- with "invalid type: {found}, expected {expected}") -----------------
+  bool read_bool(bool& out, std::string_view expected = "a boolean");
+  // The text with its escapes resolved; the view stays valid until the next
+  // string is read.
+  bool read_str(std::string_view& out, std::string_view expected = "a string");
+  bool read_string(std::string& out, std::string_view expected = "a string");
+  bool read_number(Number& out, std::string_view expected);
+  // JSON null (a unit value).
+  bool read_null(std::string_view expected = "unit");
+  // Reads the next value (a scalar is consumed, an array or object is not)
+  // and fails with "invalid type: {found}, expected {expected}"; a malformed
+  // value fails with its syntax message instead. Always returns false.
+  bool invalid_type(std::string_view expected);
+
+  // --- Whole values ---------------------------------------------------------
+  // Any JSON value; its arrays and objects draw on the nesting budget.
+  bool read_value(Value& out);
+  // Any well-formed JSON value, passed over without building it.
+  bool skip_value();
+
+  // --- Arrays and objects ----------------------------------------------------
+  // Takes one unit of the budget and consumes '[' / '{' (the caller has seen it
+  // with peek()).
+  bool begin_array();
+  bool begin_object();
+  // Before each element: consumes the separating comma and reports whether an
+  // element follows (has) or the closing bracket (not consumed). `first` starts
+  // true and is kept by the caller.
+  bool next_element(bool& first, bool& has);
+  // Before each member: like next_element, then reads the member name (has)
+  // or stops before the closing brace. The key view lives until the next
+  // string is read.
+  bool next_key(bool& first, std::string_view& key, bool& has);
+  // The colon between a member name and its value.
+  bool colon();
+  // Consumes the closing bracket and gives the budget unit back. For a
+  // fixed-length array this reports extra elements: "trailing comma" when
+  // only a comma follows, else "trailing characters".
+  bool end_array();
+  bool end_object();
+
+ private:
+  bool fail_at(std::size_t index, std::string_view message);
+  bool enter();
+  bool parse_ident(std::string_view rest);
+  bool parse_number(Number& out);
+  bool skip_number();
+  bool parse_str(std::string_view& out, bool keep);  // after the opening quote
+  bool parse_escape(bool keep);
+  bool decode_hex(std::uint32_t& out);
+  bool utf8_sequence(std::size_t& i);
+  bool read_value_at(Value& out);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int depth_left_ = kDepthBudget;
+  bool failed_ = false;
+  std::size_t err_index_ = 0;
+  std::string message_;
+  std::string scratch_;
+};
+
+// A whole text as one JSON value: the nesting budget of 128, white space only
+// after the value. The error is the message with its location.
+Result<Value> parse_json(std::string_view text);
+
+}  // namespace rared::json
