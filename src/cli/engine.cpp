@@ -87,7 +87,7 @@ std::string group_display(const CommandDef& cmd, const std::string& group) {
   for (const ArgDef* a : group_members(cmd, group)) {
     if (!first) s += '|';
     first = false;
-    s += a->positional ? "<" + a->value_name + ">" + (a->max_values != 1 ? "..." : "") : display(*a);
+    s += a->positional ? a->value_name + (a->max_values != 1 ? "..." : "") : display(*a);
   }
   return s + ">";
 }
