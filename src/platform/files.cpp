@@ -19,11 +19,11 @@ namespace rared::platform {
 
 namespace fs = std::filesystem;
 
-ReadFile::~ReadFile() { close(); }
+FileReader::~FileReader() { close(); }
 
-ReadFile::ReadFile(ReadFile&& other) noexcept : handle_(std::exchange(other.handle_, invalid_handle)) {}
+FileReader::FileReader(FileReader&& other) noexcept : handle_(std::exchange(other.handle_, invalid_handle)) {}
 
-ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
   if (this != &other) {
     close();
     handle_ = std::exchange(other.handle_, invalid_handle);
@@ -31,9 +31,9 @@ ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {
   return *this;
 }
 
-bool ReadFile::is_open() const { return handle_ != invalid_handle; }
+bool FileReader::is_open() const { return handle_ != invalid_handle; }
 
-Result<std::string, OsError> ReadFile::read_to_end() {
+Result<std::string, OsError> FileReader::read_to_end() {
   std::string out;
   // Start from what is left of the file; it may grow while we read.
   if (auto total = size(); total.ok()) {
@@ -59,13 +59,13 @@ Result<std::string, OsError> ReadFile::read_to_end() {
 }
 
 Result<std::string, OsError> read_file(const fs::path& path) {
-  auto file = ReadFile::open(path);
+  auto file = FileReader::open(path);
   if (!file.ok()) return fail(std::move(file).error());
   return file->read_to_end();
 }
 
 Result<std::string, OsError> read_file_from(const fs::path& path, std::uint64_t offset) {
-  auto file = ReadFile::open(path);
+  auto file = FileReader::open(path);
   if (!file.ok()) return fail(std::move(file).error());
   if (auto s = file->seek(offset); !s.ok()) return fail(std::move(s).error());
   return file->read_to_end();
@@ -106,34 +106,34 @@ std::wstring wide(std::string_view utf8) {
 
 }  // namespace
 
-void ReadFile::close() {
+void FileReader::close() {
   if (handle_ != invalid_handle) {
     ::CloseHandle(handle_);
     handle_ = invalid_handle;
   }
 }
 
-Result<ReadFile, OsError> ReadFile::open(const fs::path& path) {
+Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
-  return ReadFile(h);
+  return FileReader(h);
 }
 
-Result<std::uint64_t, OsError> ReadFile::size() const {
+Result<std::uint64_t, OsError> FileReader::size() const {
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(handle_, &size)) return fail(OsError::last());
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-Status<OsError> ReadFile::seek(std::uint64_t offset) {
+Status<OsError> FileReader::seek(std::uint64_t offset) {
   LARGE_INTEGER to{};
   to.QuadPart = static_cast<LONGLONG>(offset);
   if (!::SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN)) return fail(OsError::last());
   return Unit{};
 }
 
-Result<std::size_t, OsError> ReadFile::read_some(char* buffer, std::size_t size) {
+Result<std::size_t, OsError> FileReader::read_some(char* buffer, std::size_t size) {
   const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
   DWORD got = 0;
   if (!::ReadFile(handle_, buffer, want, &got, nullptr)) {
@@ -160,7 +160,7 @@ Result<std::string, OsError> read_stdin() {
   }
 }
 
-Result<std::uint64_t, OsError> file_size(const fs::path& path) {
+Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
   // Opening the file follows symbolic links; the metadata of the link itself
   // would not.
   HANDLE h = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
@@ -207,34 +207,34 @@ std::optional<std::string> path_to_utf8_exact(const fs::path& path) {
 
 #else  // POSIX
 
-void ReadFile::close() {
+void FileReader::close() {
   if (handle_ != invalid_handle) {
     ::close(handle_);
     handle_ = invalid_handle;
   }
 }
 
-Result<ReadFile, OsError> ReadFile::open(const fs::path& path) {
+Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(OsError::last());
-  return ReadFile(fd);
+  return FileReader(fd);
 }
 
-Result<std::uint64_t, OsError> ReadFile::size() const {
+Result<std::uint64_t, OsError> FileReader::size() const {
   struct stat st {};
   if (::fstat(handle_, &st) != 0) return fail(OsError::last());
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-Status<OsError> ReadFile::seek(std::uint64_t offset) {
+Status<OsError> FileReader::seek(std::uint64_t offset) {
   if (::lseek(handle_, static_cast<off_t>(offset), SEEK_SET) < 0) return fail(OsError::last());
   return Unit{};
 }
 
-Result<std::size_t, OsError> ReadFile::read_some(char* buffer, std::size_t size) {
+Result<std::size_t, OsError> FileReader::read_some(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(handle_, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -256,7 +256,7 @@ Result<std::string, OsError> read_stdin() {
   }
 }
 
-Result<std::uint64_t, OsError> file_size(const fs::path& path) {
+Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail(OsError::last());
   return static_cast<std::uint64_t>(st.st_size);

@@ -18,16 +18,16 @@
 namespace rared::platform {
 
 // A file open for reading. Move-only; the destructor closes it.
-class ReadFile {
+class FileReader {
  public:
-  ReadFile() = default;
-  ~ReadFile();
-  ReadFile(ReadFile&& other) noexcept;
-  ReadFile& operator=(ReadFile&& other) noexcept;
-  ReadFile(const ReadFile&) = delete;
-  ReadFile& operator=(const ReadFile&) = delete;
+  FileReader() = default;
+  ~FileReader();
+  FileReader(FileReader&& other) noexcept;
+  FileReader& operator=(FileReader&& other) noexcept;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
 
-  static Result<ReadFile, OsError> open(const std::filesystem::path& path);
+  static Result<FileReader, OsError> open(const std::filesystem::path& path);
 
   // The current size of the open file.
   Result<std::uint64_t, OsError> size() const;
@@ -51,7 +51,7 @@ class ReadFile {
 #endif
 
  private:
-  explicit ReadFile(Handle handle) : handle_(handle) {}
+  explicit FileReader(Handle handle) : handle_(handle) {}
   Handle handle_ = invalid_handle;
 };
 
@@ -65,7 +65,7 @@ Result<std::string, OsError> read_file_from(const std::filesystem::path& path, s
 Result<std::string, OsError> read_stdin();
 
 // The size of the file a path leads to, following symbolic links.
-Result<std::uint64_t, OsError> file_size(const std::filesystem::path& path);
+Result<std::uint64_t, OsError> get_file_size(const std::filesystem::path& path);
 
 // Whether the metadata of `path` can be read (following symbolic links) and
 // it leads to something that is not a folder / that is a folder. A path whose

@@ -122,12 +122,21 @@ int main(int argc, char** argv) {
   }
   auto server = PipeServer::listen(rared::testing::pipe_name_for_instance(instance));
   if (!server.ok()) die(server.error());
+  const json steps = script.value("connections", json::array());
+  // A script that starts busy is busy before anyone is told that it is ready.
+  const bool busy_first = !steps.empty() && steps[0].contains("busy_ms");
+  if (busy_first) {
+    if (auto s = server->hold_busy(); !s.ok()) die(s.error());
+  }
   if (listen_delay <= 0) std::cout << "ready" << std::endl;
 
   try {
-    for (const json& step : script.value("connections", json::array())) {
+    bool first = true;
+    for (const json& step : steps) {
+      const bool held = first && busy_first;
+      first = false;
       if (step.contains("busy_ms")) {
-        if (auto s = server->hold_busy(); !s.ok()) die(s.error());
+        if (auto s = held ? rared::Status<std::string>(rared::Unit{}) : server->hold_busy(); !s.ok()) die(s.error());
         sleep_ms(step["busy_ms"].get<long long>());
         if (auto s = server->release_busy(); !s.ok()) die(s.error());
         continue;

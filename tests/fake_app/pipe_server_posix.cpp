@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "pipe_server.h"
@@ -28,12 +30,33 @@ struct ServerConnection::Impl {
   }
 };
 
+// What a filler connection sends, so that it can be told from a client that
+// connected just before the backlog was filled.
+constexpr char filler_mark[] = "\x01busy-filler\n";
+constexpr std::size_t filler_mark_size = sizeof filler_mark - 1;
+
+// Whether an accepted connection is one of our fillers. A real client may not
+// have written yet (then we wait for its first bytes); its bytes stay unread.
+bool is_filler(int fd) {
+  char head[filler_mark_size];
+  for (;;) {
+    const ssize_t n = ::recv(fd, head, sizeof head, MSG_PEEK);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (std::memcmp(head, filler_mark, static_cast<std::size_t>(n)) != 0) return false;
+    if (static_cast<std::size_t>(n) == filler_mark_size) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 struct PipeServer::Impl {
   std::string path;
   int fd = -1;
   std::vector<int> fillers;
+  std::vector<int> pending;  // real clients met while taking the fillers out
   ~Impl() {
     for (int f : fillers) ::close(f);
+    for (int f : pending) ::close(f);
     if (fd >= 0) {
       ::close(fd);
       ::unlink(path.c_str());
@@ -127,6 +150,12 @@ Result<PipeServer> PipeServer::listen(const std::string& pipe_name) {
 }
 
 Result<ServerConnection> PipeServer::accept() {
+  if (!impl_->pending.empty()) {
+    auto impl = std::make_unique<ServerConnection::Impl>();
+    impl->fd = impl_->pending.front();
+    impl_->pending.erase(impl_->pending.begin());
+    return ServerConnection(std::move(impl));
+  }
   for (;;) {
     const int c = ::accept4(impl_->fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (c >= 0) {
@@ -153,6 +182,9 @@ Status<std::string> PipeServer::hold_busy() {
       return fail(errno_text("connect"));
     }
     impl_->fillers.push_back(f);
+    if (::send(f, filler_mark, filler_mark_size, MSG_NOSIGNAL) != static_cast<ssize_t>(filler_mark_size)) {
+      return fail(errno_text("send"));
+    }
   }
   return fail(std::string("backlog never filled"));
 }
@@ -161,11 +193,21 @@ Status<std::string> PipeServer::release_busy() {
   const std::size_t count = impl_->fillers.size();
   for (int f : impl_->fillers) ::close(f);
   impl_->fillers.clear();
-  // The fillers are first in the accept queue; take them out of the way.
-  for (std::size_t i = 0; i < count; ++i) {
-    auto c = accept();
-    if (!c.ok()) return fail(c.error());
-    c->abort();
+  // Take the fillers out of the accept queue; a client that got in before
+  // them is kept for the next accept().
+  std::size_t removed = 0;
+  while (removed < count) {
+    const int c = ::accept4(impl_->fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return fail(errno_text("accept"));
+    }
+    if (is_filler(c)) {
+      ::close(c);
+      ++removed;
+    } else {
+      impl_->pending.push_back(c);
+    }
   }
   return Unit{};
 }
