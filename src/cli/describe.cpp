@@ -3,16 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core/config_schema.h"
 #include "core/rules_schema.h"
 #include "ipc/schemas.h"
 #include "ipc/text.h"
-
-// The configuration model's documents.
-namespace rared::core {
-json::Value root_schema_settings();
-json::Value root_schema_fence();
-json::Value root_schema_config();
-}  // namespace rared::core
 
 namespace rared::cli {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/geometry_schema.h"
+#include "core/config_schema.h"
 #include "core/rules_schema.h"
 #include "ipc/schema_record.h"
 #include "ipc/schemas.h"
