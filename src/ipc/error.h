@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "json/record.h"
 #include "json/value.h"
 #include "platform/result.h"
 
@@ -92,3 +93,49 @@ template <class T>
 using IpcResult = rared::Result<T, IpcError>;
 
 }  // namespace rared::ipc
+
+namespace rared::json {
+
+template <>
+struct Enum<ipc::ErrorCode> {
+  static constexpr std::string_view name = "ErrorCode";
+  static constexpr std::array<std::string_view, ipc::error_code_count> names = ipc::error_code_names;
+  static constexpr std::string_view doc =
+      "Stable, machine-readable failure classes. The CLI maps them to exit codes (see\n"
+      "[`ErrorCode::exit_code`]).";
+  // The schema's text per code; empty where it has none.
+  static constexpr std::array<std::string_view, ipc::error_code_count> docs = {
+      "No Rariverid instance is listening (CLI-side).",
+      "No reply within `--timeout` (CLI-side); the app is probably inside a menu or dialog.",
+      "Too many concurrent CLI connections.",
+      "Malformed request, unknown method, missing or mistyped parameter.",
+      "CLI and app speak different protocol versions.",
+      "",
+      "Several fences match the selector; `details.candidates` lists them.",
+      "",
+      "",
+      "",
+      "",
+      "A parameter is out of range or not one of the allowed values (`details.allowed`).",
+      "`settings.*` path does not exist in `Settings`.",
+      "The patched object did not deserialize / validate (`details.expected`).",
+      "e.g. 64 fences or 20 snapshots already exist.",
+      "The operation does not apply to this target (inbox fence, hosted tab…).",
+      "",
+  };
+};
+
+// Read from replies: an object in any member order (unknown members skipped)
+// or an array in field order, of which code and message are required.
+template <>
+struct Record<ipc::IpcError> {
+  static constexpr std::string_view name = "IpcError";
+  static constexpr auto fields = std::make_tuple(
+      field("code", &ipc::IpcError::code), field("message", &ipc::IpcError::message),
+      field("hint", &ipc::IpcError::hint, Need::Defaulted,
+            "What to do next, phrased for the caller (often a command to run)."),
+      field("details", &ipc::IpcError::details, Need::Defaulted,
+            "Machine-readable extras: `candidates`, `allowed`, `expected`, …"));
+};
+
+}  // namespace rared::json

@@ -2,6 +2,10 @@
 // A rectangle in physical pixels, virtual-screen coordinates.
 
 #include <cstdint>
+#include <string_view>
+#include <tuple>
+
+#include "json/record.h"
 
 namespace rared::ipc {
 
@@ -14,3 +18,17 @@ struct Rect {
 };
 
 }  // namespace rared::ipc
+
+namespace rared::json {
+
+template <>
+struct Record<ipc::Rect> {
+  static constexpr std::string_view name = "Rect";
+  static constexpr std::string_view doc =
+      "A rectangle in physical pixels, virtual-screen coordinates (the primary monitor's top-left\n"
+      "is 0,0; monitors to the left have negative `x`).";
+  static constexpr auto fields = std::make_tuple(field("x", &ipc::Rect::x), field("y", &ipc::Rect::y),
+                                                 field("w", &ipc::Rect::w), field("h", &ipc::Rect::h));
+};
+
+}  // namespace rared::json

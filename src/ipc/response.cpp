@@ -4,6 +4,10 @@
 
 namespace rared::ipc {
 
+rared::Result<Response, std::string> deserialize_response_json(std::string_view text) {
+  return json::parse_json_as<Response>(text);
+}
+
 IpcResult<ResultWithWarning> response_to_result(Response response) {
   if (response.ok) {
     return ResultWithWarning{response.result ? std::move(*response.result) : json::Value(),

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ipc/error.h"
+#include "json/record.h"
 #include "json/value.h"
 #include "platform/result.h"
 
@@ -49,3 +50,19 @@ inline constexpr std::string_view older_app_hint =
 IpcResult<ResultWithWarning> response_to_result(Response response);
 
 }  // namespace rared::ipc
+
+namespace rared::json {
+
+// Only ok is required; an array form may stop after any element.
+template <>
+struct Record<ipc::Response> {
+  static constexpr std::string_view name = "Response";
+  static constexpr auto fields = std::make_tuple(
+      field("ok", &ipc::Response::ok), field("result", &ipc::Response::result, Need::Defaulted),
+      field("error", &ipc::Response::error, Need::Defaulted),
+      field("warning", &ipc::Response::warning, Need::Defaulted,
+            "The command was applied but something secondary failed (e.g. the config file could not\n"
+            "be written); the CLI prints it alongside the result."));
+};
+
+}  // namespace rared::json

@@ -371,8 +371,7 @@ TEST(EventStream, LinesArriveInOrderAndAMalformedLineDoesNotEndTheStream) {
   auto broken = stream->next();
   ASSERT_TRUE(broken && !broken->ok());
   EXPECT_EQ(broken->error().code, ErrorCode::internal);
-  EXPECT_EQ(broken->error().message.rfind("malformed line from Rariverid: expected ident at line 1 column ", 0), 0u)
-      << broken->error().message;
+  EXPECT_EQ(broken->error().message, "malformed line from Rariverid: EOF while parsing a value at line 1 column 9");
   EXPECT_EQ(broken->error().hint, std::nullopt);
   EXPECT_EQ(seq(stream->next()), json::Value(2));
   auto app_error = stream->next();

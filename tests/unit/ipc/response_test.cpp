@@ -1,0 +1,191 @@
+// Reply lines: reading them, turning them into results or errors, and the
+// error record's printed form and exit codes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ipc/error.h"
+#include "ipc/response.h"
+#include "json/writer.h"
+
+namespace rared::ipc {
+namespace {
+
+std::string all_codes_listed() {
+  std::string s = "one of ";
+  for (std::size_t i = 0; i < error_code_count; ++i) {
+    if (i) s += ", ";
+    s += "`" + std::string(error_code_names[i]) + "`";
+  }
+  return s;
+}
+
+TEST(ErrorCode, NamesOrderAndExitCodes) {
+  const std::vector<std::pair<ErrorCode, int>> expected = {
+      {ErrorCode::not_running, 3}, {ErrorCode::timeout, 4}, {ErrorCode::busy, 1}, {ErrorCode::usage, 2}};
+  for (auto [code, exit] : expected) EXPECT_EQ(exit_code(code), exit) << error_code_name(code);
+  for (std::size_t i = 4; i < error_code_count; ++i) EXPECT_EQ(exit_code(all_error_codes[i]), 1);
+  EXPECT_EQ(error_code_name(ErrorCode::version_mismatch), "version_mismatch");
+  EXPECT_EQ(error_code_name(ErrorCode::internal), "internal");
+  EXPECT_EQ(static_cast<int>(ErrorCode::internal), 16);
+  for (std::size_t i = 0; i < error_code_count; ++i) {
+    EXPECT_EQ(error_code_from_name(error_code_names[i]), all_error_codes[i]);
+    EXPECT_EQ(error_code_to_owned_string(all_error_codes[i]), json::Value(std::string(error_code_names[i])));
+  }
+  EXPECT_EQ(error_code_from_name("Usage"), std::nullopt);
+  EXPECT_EQ(error_code_from_name(""), std::nullopt);
+}
+
+TEST(IpcErrorValue, MembersOnlyWhenSet) {
+  IpcError bare = make_error(ErrorCode::fence_not_found, "no fence");
+  EXPECT_EQ(json::value_to_json_text(ipc_error_to_json_value(bare), false, false),
+            R"({"code":"fence_not_found","message":"no fence"})");
+  IpcError full = bare;
+  full.hint = "run fence list";
+  full.details = json::Value::object();
+  full.details->set("candidates", json::Value::array({"a", "b"}));
+  EXPECT_EQ(json::value_to_json_text(ipc_error_to_json_value(full), false, false),
+            R"({"code":"fence_not_found","details":{"candidates":["a","b"]},"hint":"run fence list","message":"no fence"})");
+  IpcError empty_hint = bare;
+  empty_hint.hint = "";
+  EXPECT_EQ(json::value_to_json_text(ipc_error_to_json_value(empty_hint), false, false),
+            R"({"code":"fence_not_found","hint":"","message":"no fence"})");
+}
+
+TEST(IpcErrorValue, WithHintReplacesAnyHint) {
+  IpcError e = make_error(ErrorCode::usage, "bad", "old hint");
+  IpcError replaced = ipc_error_with_hint(e, "new hint");
+  EXPECT_EQ(replaced.hint, "new hint");
+  EXPECT_EQ(replaced.message, "bad");
+  EXPECT_EQ(ipc_error_with_hint(make_error(ErrorCode::usage, "bad"), "h").hint, "h");
+}
+
+// Reading a reply line that succeeds.
+struct GoodReply {
+  std::string text;
+  Response expected;
+};
+
+TEST(ReadResponse, Accepted) {
+  IpcError err = make_error(ErrorCode::internal, "x");
+  IpcError detailed{ErrorCode::ambiguous_fence, "two", std::string("pick one"), json::Value::array({1})};
+  std::vector<GoodReply> cases = {
+      {R"({"ok":true})", {true, std::nullopt, std::nullopt, std::nullopt}},
+      {R"({"ok":true,"result":[1,2],"warning":"w"})", {true, json::Value::array({1, 2}), std::nullopt, "w"}},
+      {R"({"ok":true,"result":null,"warning":null,"error":null})", {true, std::nullopt, std::nullopt, std::nullopt}},
+      {R"({"ok":true,"error":{"code":"internal","message":"x"}})", {true, std::nullopt, err, std::nullopt}},
+      {R"({"extra":{"deep":[1,{"a":null}]},"ok":false,"error":{"message":"x","code":"internal","more":1}})",
+       {false, std::nullopt, err, std::nullopt}},
+      {R"({"ok":false,"error":{"code":{"internal":null},"message":"x","hint":null,"details":null}})",
+       {false, std::nullopt, err, std::nullopt}},
+      {R"({"ok":false,"error":{"code":"ambiguous_fence","message":"two","hint":"pick one","details":[1]}})",
+       {false, std::nullopt, detailed, std::nullopt}},
+      {R"({"ok":false,"error":["ambiguous_fence","two","pick one",[1]]})", {false, std::nullopt, detailed, std::nullopt}},
+      {R"({"ok":false,"error":["internal","x"]})", {false, std::nullopt, err, std::nullopt}},
+      {R"([true])", {true, std::nullopt, std::nullopt, std::nullopt}},
+      {R"([false,null,["internal","x"],"w"])", {false, std::nullopt, err, "w"}},
+      {" \t{\"ok\":true} ", {true, std::nullopt, std::nullopt, std::nullopt}},
+      {R"({"ok":true,"result":{"title":"\u00e9"}})", {true, json::Value(json::Object{{"title", "é"}}), std::nullopt, std::nullopt}},
+  };
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  cases.push_back({R"({"skipped":)" + deep + R"(,"ok":true})", {true, std::nullopt, std::nullopt, std::nullopt}});
+  for (const GoodReply& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto r = deserialize_response_json(c.text);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, c.expected);
+  }
+}
+
+struct BadReply {
+  std::string text;
+  std::string message;
+};
+
+TEST(ReadResponse, RejectedWithMessageAndPosition) {
+  const std::vector<BadReply> cases = {
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {"nope", "expected ident at line 1 column 2"},
+      {"7", "invalid type: integer `7`, expected struct Response at line 1 column 1"},
+      {R"("ok")", R"(invalid type: string "ok", expected struct Response at line 1 column 4)"},
+      {R"({"ok":true,"ok":true})", "duplicate field `ok` at line 1 column 15"},
+      {R"({"result":1})", "missing field `ok` at line 1 column 12"},
+      {"[]", "invalid length 0, expected struct Response with 4 elements at line 1 column 2"},
+      {"[true,null,null,null,5]", "trailing characters at line 1 column 22"},
+      {R"({"ok":1})", "invalid type: integer `1`, expected a boolean at line 1 column 7"},
+      {R"({"ok":true,"warning":5})", "invalid type: integer `5`, expected a string at line 1 column 22"},
+      {R"({"ok":true} x)", "trailing characters at line 1 column 13"},
+      {R"({"ok":false,"error":{"code":"nope","message":"m"}})",
+       "unknown variant `nope`, expected " + all_codes_listed() + " at line 1 column 34"},
+      {R"({"ok":false,"error":{"code":3,"message":"m"}})", "expected value at line 1 column 29"},
+      {R"({"ok":false,"error":{"message":"m"}})", "missing field `code` at line 1 column 35"},
+      {R"({"ok":false,"error":{}})", "missing field `code` at line 1 column 22"},
+      {R"({"ok":false,"error":{"code":"usage"}})", "missing field `message` at line 1 column 36"},
+      {R"({"ok":false,"error":[]})", "invalid length 0, expected struct IpcError with 4 elements at line 1 column 22"},
+      {R"({"ok":false,"error":["usage"]})",
+       "invalid length 1, expected struct IpcError with 4 elements at line 1 column 29"},
+      {R"({"ok":false,"error":"usage"})", R"(invalid type: string "usage", expected struct IpcError at line 1 column 27)"},
+      {R"({"ok":false,"error":{"code":"usage","message":"m","hint":1}})",
+       "invalid type: integer `1`, expected a string at line 1 column 58"},
+      {R"({"ok":true,"result":)" + std::string(200, '['), "recursion limit exceeded at line 1 column 147"},
+  };
+  for (const BadReply& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto r = deserialize_response_json(c.text);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), c.message);
+  }
+}
+
+TEST(ResponseToResult, Success) {
+  auto plain = response_to_result(Response{true, std::nullopt, std::nullopt, std::nullopt});
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(plain->value, json::Value());
+  EXPECT_EQ(plain->warning, std::nullopt);
+  auto with_error = response_to_result(
+      Response{true, json::Value::array({1, 2}), make_error(ErrorCode::internal, "x"), std::string("w")});
+  ASSERT_TRUE(with_error.ok());
+  EXPECT_EQ(with_error->value, json::Value::array({1, 2}));
+  EXPECT_EQ(with_error->warning, "w");
+}
+
+TEST(ResponseToResult, FailureWithoutDetails) {
+  auto r = response_to_result(Response{false, json::Value(1), std::nullopt, std::string("w")});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), make_error(ErrorCode::internal, "Rariverid reported a failure without details"));
+}
+
+TEST(ResponseToResult, OlderAppHintRule) {
+  const std::string older = "The running Rariverid is older than this CLI and lacks this command; update the app";
+  struct Case {
+    ErrorCode code;
+    std::string message;
+    std::optional<std::string> hint;
+    std::optional<std::string> expected_hint;
+  };
+  const std::vector<Case> cases = {
+      {ErrorCode::usage, "unknown variant `items.planMove`, expected one of ...", std::nullopt, older},
+      {ErrorCode::usage, "x unknown variant y", std::string("the app is older; update"), "the app is older; update"},
+      {ErrorCode::usage, "unknown variant `a`", std::string("Older app"), older},
+      {ErrorCode::usage, "unknown variant `a`", std::string("check the docs"), older},
+      {ErrorCode::usage, "Unknown Variant `a`", std::string("keep"), "keep"},
+      {ErrorCode::usage, "Unknown variant `a`", std::nullopt, std::nullopt},
+      {ErrorCode::invalid_value, "unknown variant `a`", std::nullopt, std::nullopt},
+      {ErrorCode::invalid_value, "unknown variant `a`", std::string("keep"), "keep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    IpcError e{c.code, c.message, c.hint, json::Value::array({"d"})};
+    auto r = response_to_result(Response{false, json::Value(5), e, std::string("dropped")});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, c.code);
+    EXPECT_EQ(r.error().message, c.message);
+    EXPECT_EQ(r.error().hint, c.expected_hint);
+    EXPECT_EQ(r.error().details, json::Value::array({"d"}));
+  }
+}
+
+}  // namespace
+}  // namespace rared::ipc
