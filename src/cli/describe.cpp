@@ -1,9 +1,9 @@
 #include "cli/describe.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/config_schema.h"
+#include "core/config_text.h"
 #include "core/rules_schema.h"
 #include "ipc/schemas.h"
 #include "ipc/text.h"
@@ -216,32 +216,6 @@ bool ascii_iequals(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The name as typed, in double quotes, with quotes and backslashes escaped and
-// control characters written as escapes.
-std::string quoted_name(std::string_view s) {
-  std::string out = "\"";
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[12];
-          std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
-          out += buf;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
-
 Value names_array() {
   Value a = Value::array();
   for (std::string_view n : kSchemaNames) a.push(n);
@@ -296,7 +270,7 @@ Result<Value, ipc::IpcError> describe_schema(std::string_view name) {
   for (const SchemaRow& row : kSchemas) {
     if (ascii_iequals(wanted, row.name)) return row.build();
   }
-  ipc::IpcError err = ipc::make_error(ipc::ErrorCode::usage, "unknown schema " + quoted_name(name),
+  ipc::IpcError err = ipc::make_error(ipc::ErrorCode::usage, "unknown schema " + core::quoted_text(name),
                                       "Run `rared-avi describe` and pick one of .schemas");
   Value details = Value::object();
   details.set("allowed", names_array());
