@@ -175,20 +175,20 @@ struct SettingsCmd {
 // The arguments of `rule add`. The list options hold the raw comma pieces
 // (untrimmed, empty pieces kept); normalising them is the command's job.
 struct RuleAddArgs {
-  std::string name;
-  std::string to;
-  std::vector<std::string> ext;
-  std::vector<std::string> types;
-  std::optional<std::string> name_contains;
-  std::optional<std::string> name_not_contains;
-  std::optional<std::string> starts_with;
-  std::optional<std::string> ends_with;
-  std::optional<std::string> name_is;
-  std::optional<std::string> glob;
+  std::string name{};
+  std::string to{};
+  std::vector<std::string> ext{};
+  std::vector<std::string> types{};
+  std::optional<std::string> name_contains{};
+  std::optional<std::string> name_not_contains{};
+  std::optional<std::string> starts_with{};
+  std::optional<std::string> ends_with{};
+  std::optional<std::string> name_is{};
+  std::optional<std::string> glob{};
   bool folders_only = false;
   bool files_only = false;
-  std::optional<std::string> json;
-  std::optional<std::uint64_t> index;
+  std::optional<std::string> json{};
+  std::optional<std::uint64_t> index{};
   friend bool operator==(const RuleAddArgs&, const RuleAddArgs&) = default;
 };
 

@@ -74,7 +74,10 @@ class Describer {
   void list(const char* key, const std::vector<std::string>& v) {
     if (v.empty()) return;
     std::string s = std::string(key) + "=[";
-    for (std::size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + quoted(v[i]);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i) s += ',';
+      s += quoted(v[i]);
+    }
     word(s + "]");
   }
   void flag(const char* key, bool v) {

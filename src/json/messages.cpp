@@ -45,8 +45,17 @@ std::string duplicate_field(std::string_view key) {
 std::string one_of(std::span<const std::string_view> names) {
   std::string m;
   if (names.empty()) return m;
-  if (names.size() == 1) return "`" + std::string(names[0]) + "`";
-  if (names.size() == 2) return "`" + std::string(names[0]) + "` or `" + std::string(names[1]) + "`";
+  if (names.size() <= 2) {
+    m += '`';
+    m += names[0];
+    m += '`';
+    if (names.size() == 2) {
+      m += " or `";
+      m += names[1];
+      m += '`';
+    }
+    return m;
+  }
   m = "one of ";
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) m += ", ";
@@ -69,10 +78,29 @@ std::string unknown_variant(std::string_view name, std::span<const std::string_v
   return m;
 }
 
-std::string describe_integer(std::int64_t i) { return "integer `" + std::to_string(i) + "`"; }
-std::string describe_unsigned(std::uint64_t u) { return "integer `" + std::to_string(u) + "`"; }
-std::string describe_float(double d) { return "floating point `" + format_f64(d) + "`"; }
-std::string describe_string(std::string_view s) { return "string " + debug_quote(s); }
+std::string describe_integer(std::int64_t i) {
+  std::string m = "integer `";
+  m += std::to_string(i);
+  m += '`';
+  return m;
+}
+std::string describe_unsigned(std::uint64_t u) {
+  std::string m = "integer `";
+  m += std::to_string(u);
+  m += '`';
+  return m;
+}
+std::string describe_float(double d) {
+  std::string m = "floating point `";
+  m += format_f64(d);
+  m += '`';
+  return m;
+}
+std::string describe_string(std::string_view s) {
+  std::string m = "string ";
+  m += debug_quote(s);
+  return m;
+}
 
 std::string describe_found(const Value& v) {
   switch (v.kind()) {

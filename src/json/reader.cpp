@@ -765,6 +765,41 @@ bool Reader::skip_value() {
   }
 }
 
+bool read_variant_tag(Reader& r, std::span<const std::string_view> names, std::size_t& index, bool& object_form) {
+  if (r.failed()) return false;
+  auto lookup = [&](std::string_view s) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == s) {
+        index = i;
+        return true;
+      }
+    }
+    return r.fail(unknown_variant(s, names));
+  };
+  int c = r.peek();
+  if (c < 0) return r.fail_peek(syntax::kEofValue);
+  std::string_view s;
+  if (c == '"') {
+    object_form = false;
+    return r.read_str(s) && lookup(s);
+  }
+  if (c != '{') return r.fail_peek(syntax::kExpectedValue);
+  if (!r.begin_object()) return false;
+  int k = r.peek();
+  if (k != '"') {
+    return r.fail_peek(k < 0 ? syntax::kEofValue : k == '}' ? syntax::kExpectedValue : syntax::kKeyMustBeString);
+  }
+  object_form = true;
+  return r.read_str(s) && lookup(s) && r.colon();
+}
+
+bool finish_variant(Reader& r) {
+  if (r.failed()) return false;
+  int e = r.peek();
+  if (e != '}') return r.fail(e < 0 ? syntax::kEofObject : syntax::kExpectedValue);
+  return r.end_object();
+}
+
 // GCC 12 warns wrongly about moving a Value (a variant holding containers of
 // itself) into the Result.
 #if defined(__GNUC__) && !defined(__clang__)

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -139,6 +140,17 @@ class Reader {
   std::string message_;
   std::string scratch_;
 };
+
+// Externally tagged enumerations: the variant's name in a string, or an object
+// whose only member is the name, holding the variant's content. A name outside
+// `names` fails with "unknown variant `{}`, expected {}"; any other JSON value
+// with "expected value". After a string, object_form is false and the variant
+// is complete. After an object's member name, object_form is true: the reader
+// stands at the member's value (the colon consumed); read it, then call
+// finish_variant, which consumes the closing brace ("expected value" when a
+// second member follows). The object takes one unit of the nesting budget.
+bool read_variant_tag(Reader& r, std::span<const std::string_view> names, std::size_t& index, bool& object_form);
+bool finish_variant(Reader& r);
 
 // A whole text as one JSON value: the nesting budget of 128, white space only
 // after the value. The error is the message with its location.

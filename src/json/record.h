@@ -547,30 +547,10 @@ struct Codec<E> {
   static std::string_view name_of(E e) { return names[static_cast<std::size_t>(e)]; }
 
   static bool read(Reader& r, E& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
     std::size_t index = 0;
-    if (c == '"') {
-      std::string_view s;
-      if (!r.read_str(s)) return false;
-      if (!index_of(s, index)) return r.fail(unknown(s));
-      out = static_cast<E>(index);
-      return true;
-    }
-    if (c != '{') return r.fail_peek(syntax::kExpectedValue);
-    if (!r.begin_object()) return false;
-    int k = r.peek();
-    if (k != '"') {
-      return r.fail_peek(k < 0 ? syntax::kEofValue : k == '}' ? syntax::kExpectedValue : syntax::kKeyMustBeString);
-    }
-    std::string_view s;
-    if (!r.read_str(s)) return false;
-    if (!index_of(s, index)) return r.fail(unknown(s));
-    if (!r.colon() || !r.read_null("unit")) return false;
-    int e = r.peek();
-    if (e != '}') return r.fail(e < 0 ? syntax::kEofObject : syntax::kExpectedValue);
-    if (!r.end_object()) return false;
+    bool object_form = false;
+    if (!read_variant_tag(r, std::span<const std::string_view>(names), index, object_form)) return false;
+    if (object_form && !(r.read_null("unit") && finish_variant(r))) return false;
     out = static_cast<E>(index);
     return true;
   }

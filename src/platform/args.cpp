@@ -48,26 +48,4 @@ std::string utf16_to_utf8_lossless(std::u16string_view text) {
   return out;
 }
 
-std::vector<std::string> command_line_args(int argc, char** argv) {
-#ifdef _WIN32
-  (void)argc;
-  (void)argv;
-  std::vector<std::string> args;
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return args;
-  for (int i = 1; i < count; ++i) {
-    std::u16string unit_text;
-    for (const wchar_t* p = wide[i]; *p != L'\0'; ++p) unit_text.push_back(static_cast<char16_t>(*p));
-    args.push_back(utf16_to_utf8_lossless(unit_text));
-  }
-  LocalFree(wide);
-  return args;
-#else
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return args;
-#endif
-}
-
 }  // namespace rared::platform

@@ -117,7 +117,12 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   p.impl_ = std::make_unique<Impl>();
   Impl* impl = p.impl_.get();
   impl->native->pid = pid;
-  impl->out_reader = std::thread(read_all, out[0], impl, true);
+  if (spec.close_stdout) {
+    ::close(out[0]);
+    impl->out_closed = true;
+  } else {
+    impl->out_reader = std::thread(read_all, out[0], impl, true);
+  }
   impl->err_reader = std::thread(read_all, err[0], impl, false);
   impl->in_writer = std::thread([fd = in[1], data = spec.stdin_data] {
     // A child that exits without reading makes this fail; that is fine.

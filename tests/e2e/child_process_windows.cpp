@@ -155,7 +155,12 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   p.impl_ = std::make_unique<Impl>();
   Impl* impl = p.impl_.get();
   impl->native->process = pi.hProcess;
-  impl->out_reader = std::thread(read_all, out_r, impl, true);
+  if (spec.close_stdout) {
+    ::CloseHandle(out_r);
+    impl->out_closed = true;
+  } else {
+    impl->out_reader = std::thread(read_all, out_r, impl, true);
+  }
   impl->err_reader = std::thread(read_all, err_r, impl, false);
   impl->in_writer = std::thread([h = in_w, data = spec.stdin_data] {
     std::string_view rest = data;

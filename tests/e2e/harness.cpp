@@ -92,7 +92,7 @@ Result<std::unique_ptr<FakeApp>> FakeApp::start(std::string instance, const json
   const fs::path script_path = dir / "script.json";
   std::ofstream(script_path, std::ios::binary) << script.dump();
 
-  auto p = Process::start({fake_app_path(), {app->instance_, platform::path_to_utf8(script_path), app->record_}, {}, {}});
+  auto p = Process::start({fake_app_path(), {app->instance_, platform::path_to_utf8(script_path), app->record_}, {}, {}, false});
   if (!p.ok()) return fail(p.error());
   app->process_ = std::move(p).value();
   if (!app->process_.wait_for_output_line("ready", 30000)) {
@@ -174,6 +174,7 @@ ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& 
   spec.program = tool_path();
   spec.args = args;
   spec.stdin_data = options.stdin_data;
+  spec.close_stdout = options.close_stdout;
   spec.env = {{"RARIVERID_INSTANCE", std::nullopt}, {"REZORURIZ_INSTANCE", std::nullopt}};
   spec.env.insert(spec.env.end(), options.env.begin(), options.env.end());
   return run_process(spec, options.timeout_ms);

@@ -100,6 +100,8 @@ struct ToolOptions {
   // REZORURIZ_INSTANCE so that the caller's environment does not leak in.
   std::vector<EnvChange> env;
   int timeout_ms = 60000;
+  // Standard output is a pipe whose reader has already gone.
+  bool close_stdout = false;
 };
 
 // Runs rared-avi with `args` and collects its output and exit code.

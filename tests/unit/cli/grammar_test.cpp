@@ -429,12 +429,6 @@ FenceCmd::Create create_with(auto&& fill) {
   return c;
 }
 
-RuleAddArgs rule_add(auto&& fill) {
-  RuleAddArgs a;
-  fill(a);
-  return a;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     TopLevel, Accepted,
     ::testing::Values(
@@ -489,12 +483,14 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{{"fence", "list"}, {C::Fence{{FenceCmd::List{}}}}},
         OkCase{{"fence", "get", "Work"}, {C::Fence{{FenceCmd::Get{"Work"}}}}},
         OkCase{{"fence", "create", "--portal", "C:\\Games"},
-               {C::Fence{{create_with([](auto& c) { c.portal = "C:\\Games"; })}}}},
+               {C::Fence{{create_with([](auto& c) {
+                 c.portal = "C:\\Games";
+               })}}}},
         OkCase{{"fence", "create", "--title", "a", "--portal", "p", "--rect", "1,2,3,4"},
                {C::Fence{{create_with([](auto& c) {
                  c.title = "a";
-                 c.portal = "p";
                  c.rect = Rect{1, 2, 3, 4};
+                 c.portal = "p";
                })}}}},
         OkCase{{"fence", "create", "--title", "t", "--size", "1152,400"},
                {C::Fence{{create_with([](auto& c) {
@@ -515,8 +511,8 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{{"fence", "create", "--title", "x", "--right-of", "a", "--portal", "p"},
                {C::Fence{{create_with([](auto& c) {
                  c.title = "x";
-                 c.right_of = "a";
                  c.portal = "p";
+                 c.right_of = "a";
                })}}}},
         OkCase{{"fence", "delete", "Temp"}, {C::Fence{{FenceCmd::Delete{"Temp"}}}}},
         OkCase{{"fence", "rename", "Work", "Projects"}, {C::Fence{{FenceCmd::Rename{"Work", "Projects"}}}}},
@@ -556,40 +552,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OkCase{{"rule", "list"}, {C::Rule{{RuleCmd::List{}}}}},
         OkCase{{"rule", "add", "--name", "PDFs", "--to", "Docs", "--ext", "pdf,txt", "--type", "images"},
-               {C::Rule{{RuleCmd::Add{rule_add([](auto& a) {
-                 a.name = "PDFs";
-                 a.to = "Docs";
-                 a.ext = {"pdf", "txt"};
-                 a.types = {"images"};
-               })}}}}},
+               {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "PDFs", .to = "Docs", .ext = {"pdf", "txt"}, .types = {"images"}}}}}}},
         OkCase{{"rule", "add", "--name", "n", "--to", "inbox", "--ext", "pdf,,docx", "--ext", "txt"},
-               {C::Rule{{RuleCmd::Add{rule_add([](auto& a) {
-                 a.name = "n";
-                 a.to = "inbox";
-                 a.ext = {"pdf", "", "docx", "txt"};
-               })}}}}},
+               {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "n", .to = "inbox", .ext = {"pdf", "", "docx", "txt"}}}}}}},
         OkCase{{"rule", "add", "--name", "n", "--to", "t", "--name-contains", "a", "--name-not-contains", "b",
                 "--starts-with", "c", "--ends-with", "d", "--name-is", "e", "--glob", "f", "--folders-only",
                 "--json", "[]", "--index", "+3"},
-               {C::Rule{{RuleCmd::Add{rule_add([](auto& a) {
-                 a.name = "n";
-                 a.to = "t";
-                 a.name_contains = "a";
-                 a.name_not_contains = "b";
-                 a.starts_with = "c";
-                 a.ends_with = "d";
-                 a.name_is = "e";
-                 a.glob = "f";
-                 a.folders_only = true;
-                 a.json = "[]";
-                 a.index = 3;
-               })}}}}},
+               {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "n", .to = "t", .name_contains = "a", .name_not_contains = "b", .starts_with = "c", .ends_with = "d", .name_is = "e", .glob = "f", .folders_only = true, .json = "[]", .index = 3}}}}}},
         OkCase{{"rule", "add", "--files-only", "--name", "n", "--to", "t"},
-               {C::Rule{{RuleCmd::Add{rule_add([](auto& a) {
-                 a.name = "n";
-                 a.to = "t";
-                 a.files_only = true;
-               })}}}}},
+               {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "n", .to = "t", .files_only = true}}}}}},
         OkCase{{"rule", "remove", "PDFs"}, {C::Rule{{RuleCmd::Remove{"PDFs"}}}}},
         OkCase{{"rule", "enable", "0"}, {C::Rule{{RuleCmd::Enable{"0"}}}}},
         OkCase{{"rule", "disable", "PDFs"}, {C::Rule{{RuleCmd::Disable{"PDFs"}}}}},

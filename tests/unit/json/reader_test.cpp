@@ -162,8 +162,10 @@ TEST(ReaderNumbers, Classification) {
   EXPECT_EQ(v("1.7976931348623157e308").as_f64(), std::numeric_limits<double>::max());
   EXPECT_EQ(v("4.9e-324").as_f64(), std::numeric_limits<double>::denorm_min());
   EXPECT_EQ(v("0.1").as_f64(), 0.1);
-  EXPECT_EQ(v(("1" + std::string(300, '0')).c_str()).as_f64(), 1e300);
-  EXPECT_EQ(error_of("1" + std::string(400, '0')), "number out of range at line 1 column 401");
+  std::string long_integer(401, '0');
+  long_integer[0] = '1';
+  EXPECT_EQ(v(long_integer.substr(0, 301).c_str()).as_f64(), 1e300);
+  EXPECT_EQ(error_of(long_integer), "number out of range at line 1 column 401");
   EXPECT_EQ(error_of("1e99999999999999999999"), "number out of range at line 1 column 22");
   EXPECT_EQ(v("1e-99999999999999999999").as_f64(), 0.0);
   EXPECT_EQ(v(("0." + std::string(400, '0') + "1e400").c_str()).as_f64(), 0.1);

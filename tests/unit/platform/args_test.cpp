@@ -28,17 +28,5 @@ TEST(Utf16ToUtf8, UnpairedSurrogatesStayDetectable) {
   EXPECT_EQ(utf16_to_utf8_lossless(high_at_end), "x\xed\xaf\xbf");
 }
 
-TEST(CommandLineArgs, SkipsTheProgramName) {
-  // On Windows the words come from the process's own command line, whose
-  // program name is dropped the same way; here only the count is comparable.
-  char prog[] = "prog";
-  char* argv[] = {prog, nullptr};
-  auto args = command_line_args(1, argv);
-#ifndef _WIN32
-  EXPECT_TRUE(args.empty());
-#endif
-  (void)args;
-}
-
 }  // namespace
 }  // namespace rared::platform
