@@ -1,0 +1,64 @@
+#pragma once
+// JSON Schemas (draft 2020-12) of the protocol records: the request envelope
+// with every method, the reply, the error record, Rect, and the records of the
+// application's results. The tool never validates against them; `describe
+// --schema` prints them as the documented contract of the pipe.
+
+#include <string_view>
+
+#include "json/schema.h"
+#include "json/value.h"
+
+namespace rared::ipc {
+
+using json::SchemaBuilder;
+
+// Named types shared by several documents.
+std::string_view rect_schema_name();
+std::string_view ipc_error_schema_name();
+std::string_view error_code_schema_name();
+json::Value rect_json_schema(SchemaBuilder& b);
+json::Value rect_subschema(SchemaBuilder& b);
+json::Value option_rect_json_schema(SchemaBuilder& b);
+json::Value option_rect_subschema(SchemaBuilder& b);
+json::Value ipc_error_json_schema(SchemaBuilder& b);
+json::Value option_ipc_error_json_schema(SchemaBuilder& b);
+json::Value error_code_json_schema(SchemaBuilder& b);
+
+// The method part of the Request document: `oneOf` of the 42 variants in
+// catalog order and the catalog's text; registers what the variants reference.
+json::Value request_method_enum_json_schema(SchemaBuilder& b);
+
+// Reply records that other records refer to or embed.
+std::string_view fence_dto_schema_name();
+std::string_view item_dto_schema_name();
+std::string_view portal_dto_schema_name();
+std::string_view fit_dto_schema_name();
+std::string_view rule_entry_schema_name();
+json::Value fence_dto_json_schema(SchemaBuilder& b);
+json::Value item_dto_json_schema(SchemaBuilder& b);
+json::Value portal_dto_json_schema(SchemaBuilder& b);
+json::Value fit_dto_json_schema(SchemaBuilder& b);
+json::Value rule_entry_json_schema(SchemaBuilder& b);
+json::Value option_fence_dto_json_schema(SchemaBuilder& b);
+json::Value option_item_dto_json_schema(SchemaBuilder& b);
+json::Value option_portal_dto_json_schema(SchemaBuilder& b);
+json::Value option_fit_dto_json_schema(SchemaBuilder& b);
+json::Value vec_rule_entry_json_schema(SchemaBuilder& b);
+
+// Whole documents, each built afresh; none fails.
+json::Value root_schema_request();
+json::Value root_schema_response();
+json::Value root_schema_fence_dto();
+json::Value root_schema_item_dto();
+json::Value root_schema_monitor_dto();
+json::Value root_schema_status_dto();
+json::Value root_schema_snapshot_dto();
+json::Value root_schema_rule_list_dto();
+json::Value root_schema_backup_dto();
+json::Value root_schema_planned_move_dto();
+json::Value root_schema_item_move_plan_dto();
+json::Value root_schema_adjusted_dto();
+json::Value root_schema_event_dto();
+
+}  // namespace rared::ipc
