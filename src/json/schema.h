@@ -21,8 +21,11 @@
 //      }
 //      Value rect_subschema(SchemaBuilder& b) { return b.subschema("Rect", rect_json_schema); }
 //
-//    or, for a type whose field table is declared with the JSON record
-//    machinery, specialise SchemaOf<T> (see below) and call schema_of<T>(b).
+//    A type declared with the JSON record machinery (Record<T> or Enum<E>,
+//    json/record.h) needs none of this: schema_of<T>(b) gives its reference
+//    and builds its definition from the same declaration (record_json_schema,
+//    enum_json_schema). Types with a hand-written Codec specialise SchemaOf<T>
+//    with NamedSchema so that they are referenced as members too.
 // 2. A member's schema: build it from the member type (the primitive functions
 //    below, array_schema, nullable, a named type's subschema), then
 //    insert_description, then insert_default, then insert_property (which also
@@ -46,6 +49,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "json/record.h"
 #include "json/uuid.h"
 #include "json/value.h"
 
@@ -255,6 +259,65 @@ struct SchemaOf<std::vector<T>> {
 template <class T, std::size_t N>
 struct SchemaOf<std::array<T, N>> {
   static Value build(SchemaBuilder& b) { return fixed_array_schema(schema_of<T>(b), N); }
+};
+
+// ---- Schemas from the record declarations ----
+
+// An enum's definition from its name table: Enum<E>::docs (optional) gives the
+// variants' texts ("" for none), Enum<E>::doc (optional) the enum's own.
+template <DeclaredEnum E>
+Value enum_json_schema(SchemaBuilder&) {
+  EnumSchema s;
+  for (std::size_t i = 0; i < Enum<E>::names.size(); ++i) {
+    std::string_view doc;
+    if constexpr (requires { Enum<E>::docs; }) doc = Enum<E>::docs[i];
+    s.unit(Enum<E>::names[i], doc);
+  }
+  std::string_view own;
+  if constexpr (requires { Enum<E>::doc; }) own = Enum<E>::doc;
+  return s.finish(own);
+}
+
+// A record's definition from its field table, members in declaration order:
+// each member's schema from its C++ type, its text as "description", and for a
+// Defaulted member the default as "default" (except an empty optional that the
+// writer leaves out); Required members form "required". EDIT (key, schema) may
+// adjust a member's schema before it is inserted, for the few members whose
+// C++ type does not say everything (a count held in a 64-bit integer: replace
+// the schema with uint_schema()).
+template <DeclaredRecord T, class Edit>
+Value record_json_schema(SchemaBuilder& b, Edit&& edit) {
+  Value s = record_schema();
+  for_each_field<T>([&](const auto& f) {
+    using M = typename std::remove_cvref_t<decltype(f)>::type;
+    Value m = schema_of<M>(b);
+    insert_description(m, f.doc);
+    if (f.need == Need::Defaulted) {
+      const T defaults{};
+      const M& d = defaults.*(f.member);
+      bool left_out = false;
+      if constexpr (is_optional_v<M>) left_out = !d && !f.none_as_null;
+      if (!left_out) insert_default(m, to_json_value(d));
+    }
+    edit(f.key, m);
+    insert_property(s, f.key, !f.required(), std::move(m));
+  });
+  if constexpr (requires { Record<T>::doc; }) insert_description(s, Record<T>::doc);
+  return s;
+}
+
+template <DeclaredRecord T>
+Value record_json_schema(SchemaBuilder& b) {
+  return record_json_schema<T>(b, [](std::string_view, Value&) {});
+}
+
+template <DeclaredRecord T>
+struct SchemaOf<T> {
+  static Value build(SchemaBuilder& b) { return b.subschema(Record<T>::name, [](SchemaBuilder& bb) { return record_json_schema<T>(bb); }); }
+};
+template <DeclaredEnum E>
+struct SchemaOf<E> {
+  static Value build(SchemaBuilder& b) { return b.subschema(Enum<E>::name, &enum_json_schema<E>); }
 };
 
 }  // namespace rared::json
