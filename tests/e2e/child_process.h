@@ -23,8 +23,8 @@ struct ProcessSpec {
   std::string program;            // path of the executable
   std::vector<std::string> args;  // arguments after the program name
   std::string stdin_data;         // written to standard input, which is then closed
-  bool close_stdout = false;      // standard output's reader is gone from the start (nothing is captured)
   std::vector<EnvChange> env;     // applied to a copy of this process's environment
+  bool close_stdout = false;      // standard output's reader is gone from the start (nothing is captured)
 };
 
 struct ProcessResult {
