@@ -120,6 +120,8 @@ struct AbortCase {
   int exit_code;
 };
 
+void PrintTo(const AbortCase& c, std::ostream* os) { *os << c.code; }
+
 class BatchAbort : public ::testing::TestWithParam<AbortCase> {};
 
 TEST_P(BatchAbort, EndsTheWholeBatch) {

@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"error":{"code":"invalid_value","message":"width and height must be positive"}})" "\n",
                     1},
         CommandCase{"resize_negative",
-                    {"fence", "resize", "Work", "--h", "-3", "--w", "10"},
+                    {"fence", "resize", "Work", "--h=-3", "--w", "10"},
                     {get_work},
                     {work_fence()},
                     "",

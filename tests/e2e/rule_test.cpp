@@ -94,7 +94,7 @@ const std::string rule_set_sent = request(
     R"("name":"PDFs","enabled":true,"target":{"fence":"02132435-4657-6879-8a9b-acbdcedff001"},)"
     R"("allOf":[{"cond":"ext","value":[".pdf"]}],"priorityClass":"type"}]}})");
 
-constexpr const char* utf8_hint = R"("hint":"Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)")";
+constexpr const char* utf8_hint = R"x("hint":"Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)")x";
 
 struct ImportCase {
   std::string name;
@@ -111,6 +111,8 @@ std::string replace_all(std::string text, const std::string& from, const std::st
   }
   return text;
 }
+
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
 
 class RuleImport : public ::testing::TestWithParam<ImportCase> {};
 

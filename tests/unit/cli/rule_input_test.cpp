@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "cli/rule_input.h"
 
 namespace rared::cli {
@@ -107,6 +109,8 @@ struct DecodeCase {
   std::optional<std::string> text;  // nullopt: fails
   std::string message;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeImport : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/glob.h"
@@ -15,6 +16,8 @@ struct LowerCase {
   std::string in;
   std::string out;
 };
+
+void PrintTo(const LowerCase& c, std::ostream* os) { *os << c.in; }
 
 class LowerUnicode : public ::testing::TestWithParam<LowerCase> {};
 
@@ -62,6 +65,8 @@ struct GlobCase {
   bool matches;
 };
 
+void PrintTo(const GlobCase& c, std::ostream* os) { *os << c.pattern << " / " << c.text; }
+
 class Glob : public ::testing::TestWithParam<GlobCase> {};
 
 TEST_P(Glob, Matches) {
@@ -76,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GlobCase{"**", "", true}, GlobCase{"a?c", "abbc", false}, GlobCase{"a?c", "abc", true},
                       GlobCase{"a*c", "abbc", true}, GlobCase{"*b*", "abc", true}, GlobCase{"*x*", "abc", false},
                       GlobCase{"*.txt", "notes.txt.bak", false}, GlobCase{"*a", "banana", true},
-                      GlobCase{"a*b*c", "aXbYbZc", true}, GlobCase{"a*b?", "abb", false},
+                      GlobCase{"a*b*c", "aXbYbZc", true}, GlobCase{"a*b?", "ab", false}, GlobCase{"a*b?", "abb", true},
                       // Non-ASCII: one "?" is one character, however many bytes it takes.
                       GlobCase{"\xC3\xA4*", "\xC3\x84pfel.txt", true}, GlobCase{"?pfel.txt", "\xC3\x84pfel.txt", true},
                       GlobCase{"??pfel.txt", "\xC3\x84pfel.txt", false},
