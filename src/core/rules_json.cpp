@@ -15,20 +15,6 @@ namespace {
 
 constexpr std::string_view kCondExpecting = "adjacently tagged enum Cond";
 
-// ---- Target ----------------------------------------------------------------
-
-bool target_from_name(Reader& r, std::string_view name, Target::Kind& kind) {
-  if (name == "inbox") {
-    kind = Target::Kind::Inbox;
-    return true;
-  }
-  if (name == "fence") {
-    kind = Target::Kind::Fence;
-    return true;
-  }
-  return r.fail(unknown_variant(name, std::span<const std::string_view>(core::kTargetNames)));
-}
-
 // ---- Cond operands ------------------------------------------------------------
 
 // A condition of the given kind with a default operand.
@@ -169,36 +155,25 @@ bool read_cond_array(Reader& r, Cond& out) {
 }  // namespace
 
 bool Codec<Target>::read(Reader& r, Target& out) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
-  Target::Kind kind = Target::Kind::Inbox;
-  if (c == '"') {
-    std::string_view name;
-    if (!r.read_str(name) || !target_from_name(r, name, kind)) return false;
-    if (kind == Target::Kind::Fence) return r.fail(invalid_type("unit variant", "newtype variant"));
+  std::size_t index = 0;
+  bool object_form = false;
+  if (!read_variant_tag(r, std::span<const std::string_view>(core::kTargetNames), index, object_form)) return false;
+  const bool fence = index == static_cast<std::size_t>(Target::Kind::Fence);
+  if (!object_form) {
+    // The string "fence" names the variant without its id.
+    if (fence) return r.fail(invalid_type("unit variant", "newtype variant"));
     out = Target::inbox();
     return true;
   }
-  if (c != '{') return r.fail_peek(syntax::kExpectedValue);
-  if (!r.begin_object()) return false;
-  int k = r.peek();
-  if (k != '"') {
-    return r.fail_peek(k < 0 ? syntax::kEofValue : k == '}' ? syntax::kExpectedValue : syntax::kKeyMustBeString);
-  }
-  std::string_view name;
-  if (!r.read_str(name) || !target_from_name(r, name, kind) || !r.colon()) return false;
-  if (kind == Target::Kind::Inbox) {
-    if (!r.read_null("unit")) return false;
-    out = Target::inbox();
-  } else {
+  if (fence) {
     Uuid id;
     if (!Codec<Uuid>::read(r, id)) return false;
     out = Target::fence_id(id);
+  } else {
+    if (!r.read_null("unit")) return false;
+    out = Target::inbox();
   }
-  int e = r.peek();
-  if (e != '}') return r.fail(e < 0 ? syntax::kEofObject : syntax::kExpectedValue);
-  return r.end_object();
+  return finish_variant(r);
 }
 
 void Codec<Target>::write(std::string& out, const Target& v) {

@@ -187,7 +187,8 @@ TEST(RulesReader, NestingBudget) {
     return std::string(outer, '[') + R"([{"cond":"ext","value":[]}])" + std::string(outer, ']');
   };
   auto at_limit = [&](int outer) {
-    rared::json::Reader r(nested(outer));
+    const std::string text = nested(outer);
+    rared::json::Reader r(text);
     for (int i = 0; i < outer; ++i) {
       r.peek();
       if (!r.begin_array()) return r.error_text();

@@ -11,18 +11,18 @@ namespace {
 using namespace rared::core;
 using rared::json::Uuid;
 
-Uuid uuid_of(std::uint8_t seed) {
+Uuid uuid_of(std::uint8_t n) {
   Uuid u;
-  for (std::size_t i = 0; i < u.bytes.size(); ++i) u.bytes[i] = static_cast<std::uint8_t>(seed * 31 + i);
+  for (std::size_t i = 0; i < u.bytes.size(); ++i) u.bytes[i] = static_cast<std::uint8_t>(n * 31 + i);
   return u;
 }
 
-Rule rule(std::uint8_t seed, std::vector<Cond> all_of, Class c = Class::Custom) {
+Rule rule(std::uint8_t n, std::vector<Cond> all_of, Class c = Class::Custom) {
   Rule r;
-  r.id = uuid_of(seed);
-  r.name = "rule " + std::to_string(seed);
-  r.enabled = seed % 2 == 0;
-  r.target = seed % 3 == 0 ? Target::inbox() : Target::fence_id(uuid_of(seed + 100));
+  r.id = uuid_of(n);
+  r.name = "rule " + std::to_string(n);
+  r.enabled = n % 2 == 0;
+  r.target = n % 3 == 0 ? Target::inbox() : Target::fence_id(uuid_of(n + 100));
   r.all_of = std::move(all_of);
   r.priority_class = c;
   return r;

@@ -13,9 +13,9 @@ using namespace rared::core;
 using rared::json::ObjectWriter;
 using rared::json::Uuid;
 
-Uuid uuid_of(std::uint8_t seed) {
+Uuid uuid_of(std::uint8_t n) {
   Uuid u;
-  for (std::size_t i = 0; i < u.bytes.size(); ++i) u.bytes[i] = static_cast<std::uint8_t>(seed + i * 17);
+  for (std::size_t i = 0; i < u.bytes.size(); ++i) u.bytes[i] = static_cast<std::uint8_t>(n + i * 17);
   return u;
 }
 
@@ -68,8 +68,9 @@ TEST(RulesWriter, RuleSetInDeclarationOrder) {
   plain.enabled = true;
   plain.target = Target::inbox();
   plain.priority_class = Class::Custom;
-  Rule templated = plain;
-  templated.name = "t";
+  Rule templated;
+  templated.id = plain.id;
+  templated.name = std::string(1, 't');
   templated.enabled = false;
   templated.target = Target::fence_id(uuid_of(2));
   templated.all_of = {Cond{Cond::FoldersOnly{}}, Cond{Cond::FoldersOnly{}}};
