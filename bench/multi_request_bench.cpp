@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <pthread.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <atomic>
