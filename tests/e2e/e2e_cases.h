@@ -19,8 +19,8 @@ struct CommandCase {
   std::vector<std::string> args;      // after --instance NAME
   std::vector<std::string> requests;  // expected request lines without their line feed; empty: nothing is sent
   std::vector<json> replies;          // one canned reply per request
-  std::string out;                    // expected standard output
-  std::string err;                    // expected standard error
+  std::string out = {};               // expected standard output
+  std::string err = {};               // expected standard error
   int exit_code = 0;
   std::vector<EnvChange> env = {};
 };

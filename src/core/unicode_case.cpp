@@ -1,0 +1,174 @@
+#include "core/unicode_case.h"
+
+#include <algorithm>
+
+#include "core/unicode_case_table.h"
+
+namespace rared::core {
+
+namespace t = unicode_tables;
+
+namespace {
+
+bool in_ranges(const t::CodePointRange* ranges, std::size_t count, char32_t c) {
+  const t::CodePointRange* end = ranges + count;
+  const t::CodePointRange* it =
+      std::upper_bound(ranges, end, c, [](char32_t v, const t::CodePointRange& r) { return v < r.first; });
+  return it != ranges && c <= (it - 1)->last;
+}
+
+constexpr char32_t capital_sigma = 0x03A3;
+constexpr char32_t small_sigma = 0x03C3;
+constexpr char32_t final_sigma = 0x03C2;
+constexpr char32_t replacement = 0xFFFD;
+
+// Skips case-ignorable characters in [first, last) and tells whether the
+// next one is cased.
+template <class It>
+bool case_ignorable_then_cased(It first, It last) {
+  while (first != last && is_case_ignorable(*first)) ++first;
+  return first != last && is_cased(*first);
+}
+
+}  // namespace
+
+LowerChars to_lower_full(char32_t c) {
+  if (c < 0x80) {
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    return {{c, 0, 0}, 1};
+  }
+  const t::LowerMapping* end = t::lower_case_mappings + t::lower_case_mapping_count;
+  const t::LowerMapping* it = std::lower_bound(t::lower_case_mappings, end, c,
+                                               [](const t::LowerMapping& m, char32_t v) { return m.from < v; });
+  if (it == end || it->from != c) return {{c, 0, 0}, 1};
+  return {{it->to[0], it->to[1], it->to[2]}, it->length};
+}
+
+bool is_cased(char32_t c) { return in_ranges(t::cased_ranges, t::cased_ranges_count, c); }
+
+bool is_case_ignorable(char32_t c) {
+  return in_ranges(t::case_ignorable_ranges, t::case_ignorable_ranges_count, c);
+}
+
+std::string to_lower_unicode(std::string_view text) {
+  const std::u32string chars = decode_utf8(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    if (c == capital_sigma) {
+      const bool word_final = case_ignorable_then_cased(chars.rbegin() + static_cast<std::ptrdiff_t>(chars.size() - i),
+                                                        chars.rend()) &&
+                              !case_ignorable_then_cased(chars.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                                         chars.end());
+      append_utf8(out, word_final ? final_sigma : small_sigma);
+      continue;
+    }
+    const LowerChars lower = to_lower_full(c);
+    for (std::uint8_t k = 0; k < lower.length; ++k) append_utf8(out, lower.chars[k]);
+  }
+  return out;
+}
+
+std::string to_lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + ('a' - 'A'));
+  }
+  return out;
+}
+
+bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + ('a' - 'A'));
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + ('a' - 'A'));
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool chars_equal_ignore_case(char32_t a, char32_t b) {
+  if (a == b) return true;
+  if (a < 0x80 && b < 0x80) {
+    if (a >= 'A' && a <= 'Z') a += 'a' - 'A';
+    if (b >= 'A' && b <= 'Z') b += 'a' - 'A';
+    return a == b;
+  }
+  return to_lower_full(a) == to_lower_full(b);
+}
+
+std::u32string decode_utf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char b0 = s[i];
+    if (b0 < 0x80) {
+      out.push_back(b0);
+      ++i;
+      continue;
+    }
+    std::size_t need = 0;
+    char32_t c = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      need = 1;
+      c = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      need = 2;
+      c = b0 & 0x0F;
+      if (b0 == 0xE0) lo = 0xA0;
+      if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      need = 3;
+      c = b0 & 0x07;
+      if (b0 == 0xF0) lo = 0x90;
+      if (b0 == 0xF4) hi = 0x8F;
+    } else {
+      out.push_back(replacement);
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    bool good = true;
+    for (std::size_t k = 0; k < need; ++k, ++j) {
+      const unsigned char limit_lo = k == 0 ? lo : 0x80;
+      const unsigned char limit_hi = k == 0 ? hi : 0xBF;
+      if (j >= n || s[j] < limit_lo || s[j] > limit_hi) {
+        good = false;
+        break;
+      }
+      c = (c << 6) | (s[j] & 0x3F);
+    }
+    // An invalid sequence is replaced as a whole up to the byte that broke it.
+    out.push_back(good ? c : replacement);
+    i = j;
+  }
+  return out;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace rared::core

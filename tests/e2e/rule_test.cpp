@@ -1,0 +1,197 @@
+// The rule group: the one-request subcommands, rule add with its conditions
+// in their fixed order, rule import from a file or standard input.
+
+#include "e2e_cases.h"
+
+namespace rared::e2e {
+namespace {
+
+json changed() { return ok({{"changed", true}}); }
+const std::string changed_out = R"({"changed":true})" "\n";
+
+std::string add(const std::string& params) { return request("rules.add", params); }
+
+class Rules : public ::testing::TestWithParam<CommandCase> {};
+TEST_P(Rules, SendsTheRequestAndPrints) { play(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    OneRequest, Rules,
+    ::testing::Values(
+        CommandCase{"list", {"rule", "list"}, {request("rules.get")}, {changed()}, changed_out},
+        CommandCase{"remove", {"rule", "remove", "PDFs"}, {request("rules.remove", R"({"rule":"PDFs"})")}, {changed()},
+                    changed_out},
+        CommandCase{"enable", {"rule", "enable", "0"}, {request("rules.enable", R"({"rule":"0","enabled":true})")},
+                    {changed()}, changed_out},
+        CommandCase{"disable", {"rule", "disable", "PDFs"},
+                    {request("rules.enable", R"({"rule":"PDFs","enabled":false})")}, {changed()}, changed_out},
+        CommandCase{"move", {"rule", "move", "PDFs", "--to", "3"}, {request("rules.move", R"({"rule":"PDFs","to":3})")},
+                    {changed()}, changed_out},
+        CommandCase{"apply", {"rule", "apply"}, {request("rules.apply", R"({"dryRun":false})")}, {changed()},
+                    changed_out},
+        CommandCase{"apply_dry_run", {"rule", "apply", "--dry-run"}, {request("rules.apply", R"({"dryRun":true})")},
+                    {changed()}, changed_out},
+        CommandCase{"remove_not_found", {"rule", "remove", "x"}, {request("rules.remove", R"({"rule":"x"})")},
+                    {{{"ok", false}, {"error", {{"code", "rule_not_found"}, {"message", "no rule x"}}}}}, "",
+                    R"({"error":{"code":"rule_not_found","message":"no rule x"}})" "\n", 1}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Add, Rules,
+    ::testing::Values(
+        CommandCase{"ext_normalised", {"rule", "add", "--name", "PDFs", "--ext", " PDF,.Docx,", "--to", "Docs"},
+                    {add(R"({"name":"PDFs","target":"Docs","allOf":[{"cond":"ext","value":[".pdf",".docx"]}]})")},
+                    {changed()}, changed_out},
+        // Every letter is lowered in extensions, not only ASCII ones.
+        CommandCase{"ext_unicode", {"rule", "add", "--name", "U", "--ext", "\xC3\x84X", "--to", "inbox"},
+                    {add("{\"name\":\"U\",\"target\":\"inbox\",\"allOf\":[{\"cond\":\"ext\",\"value\":[\".\xC3\xA4x\"]}]}")},
+                    {changed()}, changed_out},
+        // The options come in any order; the conditions always in the same one.
+        CommandCase{"every_condition",
+                    {"rule", "add", "--json", R"([{"cond":"idleDays","value":{"min":30}}])", "--files-only", "--glob",
+                     "*.tmp", "--name-is", "a", "--ends-with", "b", "--starts-with", "c", "--name-not-contains", "d",
+                     "--name-contains", "e", "--type", " Programs ,MUSIC", "--ext", "log", "--name", "All", "--to", "Work",
+                     "--index", "2"},
+                    {add(R"({"name":"All","target":"Work","allOf":[{"cond":"ext","value":[".log"]},)"
+                         R"({"cond":"type","value":["programs","music"]},)"
+                         R"({"cond":"name","value":{"op":"contains","value":"e"}},)"
+                         R"({"cond":"name","value":{"op":"notContains","value":"d"}},)"
+                         R"({"cond":"name","value":{"op":"startsWith","value":"c"}},)"
+                         R"({"cond":"name","value":{"op":"endsWith","value":"b"}},)"
+                         R"({"cond":"name","value":{"op":"is","value":"a"}},)"
+                         R"({"cond":"glob","value":"*.tmp"},{"cond":"filesOnly"},)"
+                         R"({"cond":"idleDays","value":{"min":30}}],"index":2})")},
+                    {changed()}, changed_out},
+        CommandCase{"folders_only", {"rule", "add", "--name", "F", "--folders-only", "--to", "inbox"},
+                    {add(R"({"name":"F","target":"inbox","allOf":[{"cond":"foldersOnly"}]})")}, {changed()}, changed_out},
+        CommandCase{"unknown_type", {"rule", "add", "--name", "T", "--type", "music,Pictures", "--to", "inbox"}, {}, {},
+                    "",
+                    R"({"error":{"code":"invalid_value","details":{"allowed":["programs","folders","documents","images",)"
+                    R"("music","video","archives","shortcuts","installers"]},"message":"unknown --type Pictures"}})" "\n",
+                    1},
+        CommandCase{"empty_type", {"rule", "add", "--name", "T", "--type", "music,", "--to", "inbox"}, {}, {}, "",
+                    R"({"error":{"code":"invalid_value","details":{"allowed":["programs","folders","documents","images",)"
+                    R"("music","video","archives","shortcuts","installers"]},"message":"unknown --type "}})" "\n",
+                    1},
+        CommandCase{"only_empty_ext", {"rule", "add", "--name", "E", "--ext", ",", "--to", "inbox"}, {}, {}, "",
+                    R"({"error":{"code":"usage","message":"rule add needs at least one condition"}})" "\n", 2},
+        CommandCase{"empty_json", {"rule", "add", "--name", "E", "--json", "[]", "--to", "inbox"}, {}, {}, "",
+                    R"({"error":{"code":"usage","message":"rule add needs at least one condition"}})" "\n", 2},
+        CommandCase{"json_trailing", {"rule", "add", "--name", "E", "--json", "[] []", "--to", "inbox"}, {}, {}, "",
+                    R"({"error":{"code":"invalid_value","hint":"See `rared-avi describe --schema Cond`",)"
+                    R"("message":"--json is not an array of Cond objects: trailing characters at line 1 column 4"}})" "\n",
+                    1}),
+    case_name);
+
+// rule import: what reaches rules.set, and the encodings refused.
+constexpr const char* rule_list_output =
+    R"({"defaultTarget":"inbox","keepUpdated":true,"list":[{"allOf":[{"cond":"ext","value":[".pdf"]}],)"
+    R"("enabled":true,"id":"01122334-4556-6778-899a-abbccddeef00","index":0,"name":"PDFs",)"
+    R"("priorityClass":"type","target":{"fence":"02132435-4657-6879-8a9b-acbdcedff001"},"targetTitle":"Docs"}]})";
+// The same rule set as written into the request: declaration order, no index or targetTitle.
+const std::string rule_set_sent = request(
+    "rules.set",
+    R"({"rules":{"defaultTarget":"inbox","keepUpdated":true,"list":[{"id":"01122334-4556-6778-899a-abbccddeef00",)"
+    R"("name":"PDFs","enabled":true,"target":{"fence":"02132435-4657-6879-8a9b-acbdcedff001"},)"
+    R"("allOf":[{"cond":"ext","value":[".pdf"]}],"priorityClass":"type"}]}})");
+
+constexpr const char* utf8_hint = R"x("hint":"Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)")x";
+
+struct ImportCase {
+  std::string name;
+  std::string bytes;
+  bool from_stdin = false;
+  bool sent = false;     // rules.set expected
+  std::string err = "";  // expected standard error; FILE stands for the display name
+  int exit_code = 0;
+};
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+
+class RuleImport : public ::testing::TestWithParam<ImportCase> {};
+
+TEST_P(RuleImport, ReadsTheInput) {
+  const ImportCase& c = GetParam();
+  TempDir dir;
+  std::string file = "-";
+  if (!c.from_stdin) file = dir.write_file("rules.json", c.bytes);
+  std::vector<json> steps;
+  if (c.sent) steps.push_back(reply_json(changed()));
+  auto app = FakeApp::start(unique_instance(), script(steps));
+  ASSERT_TRUE(app.ok()) << app.error();
+  ToolOptions options;
+  if (c.from_stdin) options.stdin_data = c.bytes;
+  const ProcessResult r = run_tool({"--instance", (*app)->instance(), "rule", "import", file}, options);
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+  EXPECT_EQ(r.out, c.sent ? changed_out : "");
+  EXPECT_EQ(r.err, replace_all(c.err, "FILE", json(file).dump().substr(1, json(file).dump().size() - 2)));
+  if (c.sent) {
+    EXPECT_EQ((*app)->finish(), 0);
+    EXPECT_EQ((*app)->requests(), rule_set_sent + "\n");
+  } else {
+    EXPECT_EQ((*app)->requests(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, RuleImport,
+    ::testing::Values(
+        ImportCase{"file", rule_list_output, false, true},
+        ImportCase{"file_with_bom", std::string("\xEF\xBB\xBF") + rule_list_output, false, true},
+        ImportCase{"file_with_spaces", std::string("\r\n  ") + rule_list_output + "\n\n", false, true},
+        // The output of `rule list` piped back in.
+        ImportCase{"stdin", rule_list_output, true, true},
+        ImportCase{"utf16_mark_only", "\xFF\xFE", false, false,
+                   std::string(R"({"error":{"code":"invalid_value",)") + utf8_hint +
+                       R"(,"message":"FILE is UTF-16 encoded; the CLI reads UTF-8"}})" "\n",
+                   1},
+        ImportCase{"utf16_without_mark", std::string("{\0}\0", 4), true, false,
+                   std::string(R"({"error":{"code":"invalid_value",)") + utf8_hint +
+                       R"(,"message":"- is UTF-16 encoded; the CLI reads UTF-8"}})" "\n",
+                   1},
+        ImportCase{"invalid_utf8", "{\"a\":\"\xC3\x28\"}", false, false,
+                   std::string(R"({"error":{"code":"invalid_value",)") + utf8_hint +
+                       R"(,"message":"FILE is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 6"}})" "\n",
+                   1},
+        // Three zero bytes are not taken for UTF-16: they fail as JSON.
+        ImportCase{"three_zero_bytes", std::string(3, '\0'), false, false,
+                   R"({"error":{"code":"validation_failed","hint":"Expected the shape of `rared-avi rule list` / )"
+                   R"(`describe --schema RuleSet`","message":"FILE is not a RuleSet: expected value at line 1 column 1"}})" "\n",
+                   1},
+        ImportCase{"empty_stdin", "", true, false,
+                   R"({"error":{"code":"validation_failed","hint":"Expected the shape of `rared-avi rule list` / )"
+                   R"(`describe --schema RuleSet`","message":"- is not a RuleSet: EOF while parsing a value at line 1 )"
+                   R"(column 0"}})" "\n",
+                   1},
+        ImportCase{"missing_member", R"({"defaultTarget":"inbox","list":[]})", false, false,
+                   R"({"error":{"code":"validation_failed","hint":"Expected the shape of `rared-avi rule list` / )"
+                   R"(`describe --schema RuleSet`","message":"FILE is not a RuleSet: missing field `keepUpdated` at )"
+                   R"(line 1 column 35"}})" "\n",
+                   1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RuleImportFile, Unreadable) {
+  TempDir dir;
+  const std::string missing = dir.path("nope.json");
+  auto app = FakeApp::start(unique_instance(), script({}));
+  ASSERT_TRUE(app.ok()) << app.error();
+  const ProcessResult r = run_tool({"--instance", (*app)->instance(), "rule", "import", missing});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  const json err = json::parse(r.err);
+  EXPECT_EQ(err["error"]["code"], "invalid_value");
+  const std::string message = err["error"]["message"];
+  EXPECT_TRUE(message.starts_with("cannot read " + missing + ": ")) << message;
+  EXPECT_NE(message.find("(os error "), std::string::npos) << message;
+  EXPECT_FALSE(err["error"].contains("hint"));
+  EXPECT_EQ((*app)->requests(), "");
+}
+
+}  // namespace
+}  // namespace rared::e2e
