@@ -27,7 +27,8 @@ bool is_pty_pipe_name(std::string_view name);
 // bytes are written unchanged. Earlier output through the C streams is
 // flushed first so that both stay in order. No locking here: callers that
 // need whole documents lock around the call. A closed reader (broken pipe) is
-// an error value, never a signal.
+// an error value, never a signal. Prefer these to C stdio and iostreams: on
+// Windows those write in text mode and turn every "\n" into "\r\n".
 Status<OsError> write_stdout(std::string_view text);
 Status<OsError> write_stderr(std::string_view text);
 

@@ -51,6 +51,11 @@ ProcessResult Process::wait(int timeout_ms) {
   return r;
 }
 
+void Process::stop_reading_output() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->stop_reading_out = true;
+}
+
 void Process::kill() {
   if (impl_ && impl_->running()) impl_->terminate();
 }

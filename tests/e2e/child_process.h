@@ -23,8 +23,10 @@ struct ProcessSpec {
   std::string program;            // path of the executable
   std::vector<std::string> args;  // arguments after the program name
   std::string stdin_data;         // written to standard input, which is then closed
-  bool close_stdout = false;      // standard output's reader is gone from the start (nothing is captured)
   std::vector<EnvChange> env;     // applied to a copy of this process's environment
+  // The child's standard output is a pipe nobody reads: its reading end is
+  // closed at once, so every write of the child fails (a reader that went away).
+  bool stdout_closed = false;
 };
 
 struct ProcessResult {
@@ -53,6 +55,11 @@ class Process {
   ProcessResult wait(int timeout_ms);
 
   void kill();
+
+  // Stops reading standard output: once the read under way returns (the
+  // child writes something more), the pipe is closed and the child's later
+  // writes fail, like a reader that has gone away.
+  void stop_reading_output();
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -17,6 +17,7 @@ struct Process::Impl {
   std::string out;
   std::string err;
   bool out_closed = false;
+  bool stop_reading_out = false;  // the reader closes standard output after its next read
   std::thread out_reader;
   std::thread err_reader;
   std::thread in_writer;

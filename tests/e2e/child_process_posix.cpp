@@ -56,6 +56,7 @@ void read_all(int fd, Process::Impl* impl, bool is_out) {
     std::lock_guard lock(impl->mutex);
     (is_out ? impl->out : impl->err).append(buffer, static_cast<std::size_t>(n));
     impl->changed.notify_all();
+    if (is_out && impl->stop_reading_out) break;
   }
   ::close(fd);
   std::lock_guard lock(impl->mutex);
@@ -117,7 +118,7 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   p.impl_ = std::make_unique<Impl>();
   Impl* impl = p.impl_.get();
   impl->native->pid = pid;
-  if (spec.close_stdout) {
+  if (spec.stdout_closed) {
     ::close(out[0]);
     impl->out_closed = true;
   } else {

@@ -59,6 +59,7 @@ void read_all(HANDLE h, Process::Impl* impl, bool is_out) {
     std::lock_guard lock(impl->mutex);
     (is_out ? impl->out : impl->err).append(buffer, got);
     impl->changed.notify_all();
+    if (is_out && impl->stop_reading_out) break;
   }
   ::CloseHandle(h);
   std::lock_guard lock(impl->mutex);
@@ -155,7 +156,7 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   p.impl_ = std::make_unique<Impl>();
   Impl* impl = p.impl_.get();
   impl->native->process = pi.hProcess;
-  if (spec.close_stdout) {
+  if (spec.stdout_closed) {
     ::CloseHandle(out_r);
     impl->out_closed = true;
   } else {

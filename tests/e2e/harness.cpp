@@ -169,15 +169,27 @@ std::string TempDir::make_dir(std::string_view relative) const {
   return path(relative);
 }
 
-ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+namespace {
+
+ProcessSpec tool_spec(const std::vector<std::string>& args, const ToolOptions& options) {
   ProcessSpec spec;
   spec.program = tool_path();
   spec.args = args;
   spec.stdin_data = options.stdin_data;
-  spec.close_stdout = options.close_stdout;
   spec.env = {{"RARIVERID_INSTANCE", std::nullopt}, {"REZORURIZ_INSTANCE", std::nullopt}};
   spec.env.insert(spec.env.end(), options.env.begin(), options.env.end());
-  return run_process(spec, options.timeout_ms);
+  spec.stdout_closed = options.stdout_closed || options.close_stdout;
+  return spec;
+}
+
+}  // namespace
+
+ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+  return run_process(tool_spec(args, options), options.timeout_ms);
+}
+
+Result<Process> start_tool(const std::vector<std::string>& args, const ToolOptions& options) {
+  return Process::start(tool_spec(args, options));
 }
 
 }  // namespace rared::e2e

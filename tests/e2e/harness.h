@@ -99,13 +99,18 @@ struct ToolOptions {
   // Applied after the defaults, which remove RARIVERID_INSTANCE and
   // REZORURIZ_INSTANCE so that the caller's environment does not leak in.
   std::vector<EnvChange> env;
+  // Nobody reads the tool's standard output (see ProcessSpec::stdout_closed).
+  bool stdout_closed = false;
   int timeout_ms = 60000;
-  // Standard output is a pipe whose reader has already gone.
+  // The same as stdout_closed (an older name kept for existing tests).
   bool close_stdout = false;
 };
 
 // Runs rared-avi with `args` and collects its output and exit code.
 ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& options = {});
+// Starts rared-avi and leaves it running (watch, log --follow); end it with
+// Process::wait or Process::kill.
+Result<Process> start_tool(const std::vector<std::string>& args, const ToolOptions& options = {});
 
 // Paths of the binaries under test, as this platform names them.
 std::string tool_path();
