@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,12 @@ inline void play(const CommandCase& c) {
   EXPECT_EQ(r.exit_code, c.exit_code);
   std::string want_requests;
   for (const std::string& line : c.requests) want_requests += line + "\n";
-  if (c.replies.size() == c.requests.size()) EXPECT_EQ((*app)->finish(), 0) << (*app)->error_output();
+  EXPECT_EQ((*app)->finish(), 0) << (*app)->error_output();
   EXPECT_EQ((*app)->requests(), want_requests);
 }
+
+// Test listings show the row's name rather than its bytes.
+inline void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::string case_name(const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; }
 
