@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -52,6 +53,8 @@ struct TailCase {
   std::vector<std::string> args;
   std::string out;
 };
+
+void PrintTo(const TailCase& c, std::ostream* os) { *os << c.name; }
 
 class LogTail : public ::testing::TestWithParam<TailCase> {};
 
@@ -143,13 +146,15 @@ TEST(Log, FollowEndsWithZeroWhenItsOutputCloses) {
   ASSERT_TRUE(p->wait_for_output_line("a", 10000));
   p->stop_reading_output();
   // The first append is still read; a later write finds the reader gone.
-  std::thread appender([&s] {
-    for (int i = 0; i < 40; ++i) {
+  std::atomic<bool> done = false;
+  std::thread appender([&s, &done] {
+    for (int i = 0; i < 40 && !done; ++i) {
       s.append("more " + std::to_string(i) + "\n");
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
   });
   const ProcessResult r = p->wait(20000);
+  done = true;
   appender.join();
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
@@ -163,13 +168,15 @@ TEST(Log, FollowWithOutputClosedFromTheStart) {
   options.stdout_closed = true;
   auto p = start_tool(s.args({"-f"}), options);
   ASSERT_TRUE(p.ok()) << p.error();
-  std::thread appender([&s] {
-    for (int i = 0; i < 40; ++i) {
+  std::atomic<bool> done = false;
+  std::thread appender([&s, &done] {
+    for (int i = 0; i < 40 && !done; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       s.append("more\n");
     }
   });
   const ProcessResult r = p->wait(20000);
+  done = true;
   appender.join();
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
