@@ -97,12 +97,8 @@ rared::Result<LogTail, std::string> read_log_tail(platform::FileReader& file, st
   return tail;
 }
 
-namespace {
-
-// Appends from `position` to the end of the file, by name each time so that
-// a log that the application rotates is followed. Returns only when writing
-// fails (the reader has gone).
-void follow_log(const std::filesystem::path& path, std::uint64_t position) {
+void follow_log(const std::filesystem::path& path, std::uint64_t position,
+                const std::function<bool(std::string_view)>& write) {
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(log_follow_poll_ms));
     auto size = platform::get_file_size(path);
@@ -116,12 +112,10 @@ void follow_log(const std::filesystem::path& path, std::uint64_t position) {
     if (!bytes) continue;
     if (bytes->empty()) continue;
     // Appended bytes are passed on as they are, without a UTF-8 check.
-    if (!platform::write_stdout(*bytes)) return;
+    if (!write(*bytes)) return;
     position += bytes->size();
   }
 }
-
-}  // namespace
 
 CommandResult run_log(const RunContext& ctx, CliCommand::Log command) {
   const AppPaths paths = resolve_app_paths(ctx);
@@ -143,7 +137,9 @@ CommandResult run_log(const RunContext& ctx, CliCommand::Log command) {
   // request's worker never prints), so plain writes keep the text whole.
   // A failed write of the tail is ignored; in the follow loop it ends the run.
   if (!tail->text.empty()) (void)platform::write_stdout(tail->text);
-  if (command.follow) follow_log(paths.log, tail->end);
+  if (command.follow) {
+    follow_log(paths.log, tail->end, [](std::string_view bytes) { return platform::write_stdout(bytes).ok(); });
+  }
   platform::exit_process(0);
 }
 

@@ -3,7 +3,10 @@
 // depends on the lines asked for, not on the size of the file.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "platform/result.h"
@@ -22,5 +25,11 @@ rared::Result<LogTail, std::string> read_log_tail(platform::FileReader& file, st
 
 // How long the follow loop waits between two looks at the file.
 inline constexpr int log_follow_poll_ms = 250;
+
+// Passes on what is appended to the file from `position` on, looking at it by
+// name every log_follow_poll_ms (so a rotated log is followed; a shorter file
+// starts over from 0). Returns only when `write` fails (returns false).
+void follow_log(const std::filesystem::path& path, std::uint64_t position,
+                const std::function<bool(std::string_view)>& write);
 
 }  // namespace rared::cli
