@@ -1,8 +1,15 @@
 // Reading and writing a large generated JSON document (> 20 MB), beside
 // nlohmann::json parsing and dumping the same text. Reported as bytes per
 // second of JSON text.
+//
+// Each iteration builds and frees a tree of millions of small blocks. By
+// default the C library hands freed memory back to the system and the next
+// iteration pays for fresh pages again, which on a virtual machine costs more
+// than the parsing itself and depends on the order the benchmarks run in; the
+// allocator is therefore told to keep its memory, for every library alike.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -170,4 +177,18 @@ BENCHMARK(BM_NlohmannDump)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  {
+    // Generated once, and read once by each library so that every
+    // measurement starts with memory the process already owns.
+    auto warm = rared::json::parse_json(document());
+    auto warm_oracle = nlohmann::json::parse(document());
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -5,25 +5,18 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 
+#include "json/messages.h"
 #include "platform/result.h"
 
 namespace rared::core {
-
-// The allowed-names part of the unknown-name message: "`a`", "`a` or `b`", or
-// "one of `a`, `b`, `c`".
-std::string expected_names(std::span<const std::string_view> names);
-
-// "unknown variant `{name}`, expected {expected_names}"
-std::string unknown_variant_message(std::string_view name, std::span<const std::string_view> names);
 
 template <class E, std::size_t N>
 Result<E> enum_from_name(std::string_view name, const std::array<std::string_view, N>& names) {
   for (std::size_t i = 0; i < N; ++i)
     if (names[i] == name) return static_cast<E>(i);
-  return fail(unknown_variant_message(name, names));
+  return fail(json::unknown_variant(name, std::span<const std::string_view>(names)));
 }
 
 template <class E, std::size_t N>

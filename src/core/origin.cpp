@@ -8,10 +8,16 @@ std::string_view origin_name(Origin o) { return enum_name(o, kOriginNames); }
 
 Result<Origin> origin_from_bytes(std::string_view name) { return enum_from_name<Origin>(name, kOriginNames); }
 
-std::string_view origin_schema_name() { return "Origin"; }
+bool origin_from_json(json::Reader& r, Origin& out) { return json::Codec<Origin>::read(r, out); }
 
-json::Value origin_json_schema(json::SchemaBuilder&) { return json::string_enum_schema(kOriginNames); }
+bool origin_from_buffered(const json::Value& v, Origin& out, std::string& error) {
+  return json::Codec<Origin>::from_value(v, out, error);
+}
 
-json::Value origin_subschema(json::SchemaBuilder& b) { return b.subschema(origin_schema_name(), origin_json_schema); }
+std::string_view origin_schema_name() { return json::Enum<Origin>::name; }
+
+json::Value origin_json_schema(json::SchemaBuilder& b) { return json::enum_json_schema<Origin>(b); }
+
+json::Value origin_subschema(json::SchemaBuilder& b) { return json::schema_of<Origin>(b); }
 
 }  // namespace rared::core

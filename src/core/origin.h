@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "json/reader.h"
+#include "json/record.h"
 #include "json/schema.h"
 #include "platform/result.h"
 
@@ -19,6 +22,14 @@ std::string_view origin_name(Origin o);
 // The name match shared by the readers; fails with the unknown-variant message.
 Result<Origin> origin_from_bytes(std::string_view name);
 
+// Reads an Origin at the reader's position: the name as a string, or an
+// object whose only member is the name holding null. On failure the reader
+// holds the message and position.
+bool origin_from_json(json::Reader& r, Origin& out);
+// Decodes an Origin from a value held in memory: a string, or a one-member
+// object whose value is null or {}. ERROR receives the message (no position).
+bool origin_from_buffered(const json::Value& v, Origin& out, std::string& error);
+
 // Schema: the definition "Origin", a string enum without description.
 std::string_view origin_schema_name();
 json::Value origin_json_schema(json::SchemaBuilder& b);
@@ -27,7 +38,7 @@ json::Value origin_subschema(json::SchemaBuilder& b);
 }  // namespace rared::core
 
 template <>
-struct rared::json::SchemaOf<rared::core::Origin> : NamedSchema<SchemaOf<rared::core::Origin>> {
+struct rared::json::Enum<rared::core::Origin> {
   static constexpr std::string_view name = "Origin";
-  static Value json_schema(SchemaBuilder& b) { return rared::core::origin_json_schema(b); }
+  static constexpr const auto& names = rared::core::kOriginNames;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/origin.h"
+#include "json/record.h"
 #include "json/uuid.h"
 
 namespace rared::core {
@@ -153,3 +154,117 @@ std::string_view str_op_name(StrOp op);
 std::string_view cond_tag_name(Cond::Kind k);
 
 }  // namespace rared::core
+
+// ---- JSON declarations ----
+// RuleSet and Rule are records; the enumerations are name tables; Target and
+// Cond have shapes of their own and hand-written codecs (rules_json.cpp).
+// The operand records of the struct-like condition kinds are read only as
+// objects; their names make the messages read "struct variant Cond::Name".
+namespace rared::json {
+
+template <>
+struct Enum<core::Class> {
+  static constexpr std::string_view name = "Class";
+  static constexpr const auto& names = core::kClassNames;
+  static constexpr std::array<std::string_view, 5> docs = {"Shortcut-target rules always evaluate first.", "", "", "",
+                                                           ""};
+};
+template <>
+struct Enum<core::TypeCategory> {
+  static constexpr std::string_view name = "TypeCategory";
+  static constexpr const auto& names = core::kTypeCategoryNames;
+  static constexpr std::array<std::string_view, 9> docs = {
+      "", "", "", "", "", "", "", "",
+      "Setup packages: `.msi`/`.msix`/`.appx` families and `.exe` files whose name says\n"
+      "setup/install. Listed after `Programs` in the enum but matched first when a rule using\n"
+      "it precedes the Programs rule (first match wins)."};
+};
+template <>
+struct Enum<core::StrOp> {
+  static constexpr std::string_view name = "StrOp";
+  static constexpr const auto& names = core::kStrOpNames;
+};
+// The tag of a condition.
+// The tag of a condition; the texts are those of the kinds.
+template <>
+struct Enum<core::Cond::Kind> {
+  static constexpr std::string_view name = "CondTag";
+  static constexpr const auto& names = core::kCondTagNames;
+  static constexpr std::array<std::string_view, 13> docs = {
+      "", "", "", "", "", "", "", "", "",
+      "Minutes since midnight, local time; wraps past midnight when `from > to`.",
+      "0 = Monday \xE2\x80\xA6 6 = Sunday.",
+      "",
+      "Days since the item was last written or last opened from a fence, whichever is later,\n"
+      "is at least `min`. Never matches when the age is unknown."};
+};
+
+template <>
+struct Record<core::Cond::Name> {
+  static constexpr std::string_view name = "variant Cond::Name";
+  static constexpr auto fields =
+      std::make_tuple(field("op", &core::Cond::Name::op), field("value", &core::Cond::Name::value));
+};
+template <>
+struct Record<core::Cond::ShortcutTarget> {
+  static constexpr std::string_view name = "variant Cond::ShortcutTarget";
+  static constexpr auto fields = std::make_tuple(field("op", &core::Cond::ShortcutTarget::op),
+                                                 field("value", &core::Cond::ShortcutTarget::value));
+};
+template <>
+struct Record<core::Cond::SizeMb> {
+  static constexpr std::string_view name = "variant Cond::SizeMb";
+  // Both bounds are always written, null when absent.
+  static constexpr auto fields =
+      std::make_tuple(field("min", &core::Cond::SizeMb::min, Need::Optional).write_none_as_null(),
+                      field("max", &core::Cond::SizeMb::max, Need::Optional).write_none_as_null());
+};
+template <>
+struct Record<core::Cond::CreatedTime> {
+  static constexpr std::string_view name = "variant Cond::CreatedTime";
+  static constexpr auto fields = std::make_tuple(field("from_min", &core::Cond::CreatedTime::from_min),
+                                                 field("to_min", &core::Cond::CreatedTime::to_min));
+};
+template <>
+struct Record<core::Cond::IdleDays> {
+  static constexpr std::string_view name = "variant Cond::IdleDays";
+  static constexpr auto fields = std::make_tuple(field("min", &core::Cond::IdleDays::min));
+};
+
+template <>
+struct Codec<core::Target> {
+  static bool read(Reader& r, core::Target& out);
+  static bool from_value(const Value& v, core::Target& out, std::string& error);
+  static void write(std::string& out, const core::Target& v);
+};
+template <>
+struct Codec<core::Cond> {
+  static bool read(Reader& r, core::Cond& out);
+  // A whole condition held in memory (object or array form).
+  static bool from_value(const Value& v, core::Cond& out, std::string& error);
+  static void write(std::string& out, const core::Cond& v);
+};
+
+template <>
+struct Record<core::Rule> {
+  static constexpr std::string_view name = "Rule";
+  static constexpr auto fields = std::make_tuple(
+      field("id", &core::Rule::id), field("name", &core::Rule::name), field("enabled", &core::Rule::enabled),
+      field("target", &core::Rule::target),
+      field("allOf", &core::Rule::all_of, Need::Required, "All conditions must hold (AND)."),
+      field("priorityClass", &core::Rule::priority_class),
+      field("template", &core::Rule::template_, Need::Defaulted,
+            "The \"\xE5\xBF\xAB\xE9\x80\x9F\xE6\xB7\xBB\xE5\x8A\xA0\" template this rule came from (see "
+            "[`Template::key`]), so the template\nis offered once even after the user renames the rule."));
+};
+template <>
+struct Record<core::RuleSet> {
+  static constexpr std::string_view name = "RuleSet";
+  static constexpr auto fields =
+      std::make_tuple(field("defaultTarget", &core::RuleSet::default_target),
+                      field("keepUpdated", &core::RuleSet::keep_updated),
+                      field("list", &core::RuleSet::list, Need::Required,
+                            "Ordered; the first matching rule wins (after class ordering)."));
+};
+
+}  // namespace rared::json

@@ -46,19 +46,16 @@ json::Value root_schema_cond();
 
 }  // namespace rared::core
 
-// Member types of the rule records, for declaration-driven schemas of other
-// records (a member of type Target yields a reference to "Target").
-#define RARED_RULES_NAMED_SCHEMA(Type, fn_name, fn_schema)                                     \
-  template <>                                                                                  \
-  struct rared::json::SchemaOf<rared::core::Type> : NamedSchema<SchemaOf<rared::core::Type>> { \
-    static constexpr std::string_view name = fn_name;                                          \
-    static Value json_schema(SchemaBuilder& b) { return rared::core::fn_schema(b); }           \
-  };
-RARED_RULES_NAMED_SCHEMA(RuleSet, "RuleSet", rule_set_json_schema)
-RARED_RULES_NAMED_SCHEMA(Rule, "Rule", rule_json_schema)
-RARED_RULES_NAMED_SCHEMA(Cond, "Cond", cond_json_schema)
-RARED_RULES_NAMED_SCHEMA(Target, "Target", target_json_schema)
-RARED_RULES_NAMED_SCHEMA(Class, "Class", class_json_schema)
-RARED_RULES_NAMED_SCHEMA(TypeCategory, "TypeCategory", type_category_json_schema)
-RARED_RULES_NAMED_SCHEMA(StrOp, "StrOp", str_op_json_schema)
-#undef RARED_RULES_NAMED_SCHEMA
+// Target and Cond have hand-written codecs; as member types of other records
+// they yield references to their definitions. The other rule records are
+// declared with the record machinery and need nothing here.
+template <>
+struct rared::json::SchemaOf<rared::core::Target> : NamedSchema<SchemaOf<rared::core::Target>> {
+  static constexpr std::string_view name = "Target";
+  static Value json_schema(SchemaBuilder& b) { return rared::core::target_json_schema(b); }
+};
+template <>
+struct rared::json::SchemaOf<rared::core::Cond> : NamedSchema<SchemaOf<rared::core::Cond>> {
+  static constexpr std::string_view name = "Cond";
+  static Value json_schema(SchemaBuilder& b) { return rared::core::cond_json_schema(b); }
+};

@@ -33,18 +33,13 @@ EnvLookupResult instance_from_env(const EnvLookup& lookup) {
 
 EnvLookupResult instance_from_env() { return instance_from_env(lookup_process_env); }
 
-std::string instance_suffix(std::optional<std::string_view> instance) {
+std::string instance_suffix(const std::optional<std::string>& instance) {
   if (!instance) return {};
   std::string_view trimmed = trim_white_space(*instance);
   if (trimmed.empty()) return {};
   std::string suffix = ".";
   suffix += trimmed;
   return suffix;
-}
-
-std::string instance_suffix(const std::optional<std::string>& instance) {
-  if (!instance) return {};
-  return instance_suffix(std::optional<std::string_view>(*instance));
 }
 
 std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option,

@@ -31,7 +31,6 @@ EnvLookupResult instance_from_env(const EnvLookup& lookup);
 // "" for no name or a name that is blank after trimming Unicode white space,
 // else "." and the trimmed name.
 std::string instance_suffix(const std::optional<std::string>& instance);
-std::string instance_suffix(std::optional<std::string_view> instance);
 
 // The instance name of a run: the --instance value when the option was given
 // (the environment is then not read), else the environment's; trimmed of

@@ -24,6 +24,17 @@ constexpr std::array<bool, 256> kStringStops = make_string_stops();
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether the second byte of a UTF-8 sequence fits its lead byte (true when
+// the text ends before it).
+bool second_byte_fits(unsigned lead, unsigned second, bool present) {
+  if (!present) return true;
+  if (lead == 0xE0) return second >= 0xA0 && second <= 0xBF;
+  if (lead == 0xED) return second >= 0x80 && second <= 0x9F;
+  if (lead == 0xF0) return second >= 0x90 && second <= 0xBF;
+  if (lead == 0xF4) return second >= 0x80 && second <= 0x8F;
+  return (second & 0xC0) == 0x80;
+}
+
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -305,7 +316,16 @@ bool Reader::utf8_sequence(std::size_t& i) {
     bool first_ok = c == 0xF0 ? (b1 >= 0x90 && b1 <= 0xBF) : c == 0xF4 ? (b1 >= 0x80 && b1 <= 0x8F) : cont(b1);
     len = first_ok && cont(byte(i + 2)) && cont(byte(i + 3)) ? 4 : 0;
   }
-  if (len == 0) return fail_at(i + 1, syntax::kInvalidCodePoint);
+  if (len == 0) {
+    // A sequence cut short by the end of the text is an unfinished string.
+    std::size_t want = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+    if (want != 0 && i + want > n) {
+      bool prefix_ok = true;
+      for (std::size_t k = i + 1; k < n; ++k) prefix_ok = prefix_ok && cont(byte(k));
+      if (second_byte_fits(c, byte(i + 1), i + 1 < n) && prefix_ok) return fail_at(n, syntax::kEofString);
+    }
+    return fail_at(i + 1, syntax::kInvalidCodePoint);
+  }
   i += len;
   return true;
 }
@@ -633,16 +653,22 @@ bool Reader::read_value_at(Value& out) {
     }
     case '[': {
       if (!begin_array()) return false;
-      Array items;
+      // Elements gather on a stack shared by every level, so each array is
+      // allocated once at its final size.
+      const std::size_t base = pending_.size();
       bool first = true;
       for (;;) {
         bool has = false;
         if (!next_element(first, has)) return false;
         if (!has) break;
-        items.emplace_back();
-        if (!read_value_at(items.back())) return false;
+        Value item;
+        if (!read_value_at(item)) return false;
+        pending_.push_back(std::move(item));
       }
       if (!end_array()) return false;
+      auto from = pending_.begin() + static_cast<std::ptrdiff_t>(base);
+      Array items(std::make_move_iterator(from), std::make_move_iterator(pending_.end()));
+      pending_.erase(from, pending_.end());
       out = Value(std::move(items));
       return true;
     }

@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/messages.h"
 #include "json/value.h"
@@ -139,6 +140,7 @@ class Reader {
   std::size_t err_index_ = 0;
   std::string message_;
   std::string scratch_;
+  std::vector<Value> pending_;  // elements of the arrays being read
 };
 
 // Externally tagged enumerations: the variant's name in a string, or an object

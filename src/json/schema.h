@@ -8,29 +8,51 @@
 // types (booleans, numbers, text, UUIDs, any value, optional values, lists,
 // fixed-size arrays) are always written in place.
 //
-// Using it for a record
-// ---------------------
-// 1. Give the named type a schema function and, if others refer to it, a
-//    subschema function that registers it:
+// Using it for a declared record (the usual case)
+// ------------------------------------------------
+// A record or enum declared with the record machinery (Record<T> / Enum<E>,
+// json/record.h) gets its schema from that one declaration:
 //
-//      Value rect_json_schema(SchemaBuilder& b) {
-//        Value s = record_schema();
-//        insert_property(s, "x", false, i32_schema());
-//        ...
-//        return s;
-//      }
-//      Value rect_subschema(SchemaBuilder& b) { return b.subschema("Rect", rect_json_schema); }
+//   Value rect_json_schema(SchemaBuilder& b) { return record_json_schema<ipc::Rect>(b); }
+//   Value rect_subschema(SchemaBuilder& b) { return schema_of<ipc::Rect>(b); }  // {"$ref": "#/$defs/Rect"}
+//   Value root_schema_rect() { return root_schema_document("Rect", rect_json_schema); }
 //
-//    or, for a type whose field table is declared with the JSON record
-//    machinery, specialise SchemaOf<T> (see below) and call schema_of<T>(b).
-// 2. A member's schema: build it from the member type (the primitive functions
-//    below, array_schema, nullable, a named type's subschema), then
-//    insert_description, then insert_default, then insert_property (which also
-//    appends the key to "required" unless the member is optional).
-// 3. Enums: EnumSchema for plain and externally tagged variants;
-//    tagged_variant_schema for the variants of an adjacently or internally
-//    tagged union.
-// 4. A printable document: root_schema_document("Rect", rect_json_schema).
+// record_json_schema maps each field, in declaration order: the member's C++
+// type gives its schema (SchemaOf below: std::optional<T> is nullable,
+// std::vector<T> an array, std::array<T, N> a fixed array, a declared record
+// or enum a reference), Field::doc its "description", a Need::Defaulted
+// member its "default" (the value of a default-constructed record; none for
+// an empty optional that the writer leaves out, "null" with
+// write_none_as_null), and Need::Required members form "required".
+// Record<T>::doc (optional) is the record's own description. Enum<E>::docs
+// (optional, "" for none) documents single variants, which then follow the
+// undocumented group as "const" schemas inside "oneOf"; Enum<E>::doc
+// (optional) is the enum's own description.
+//
+// Where the C++ type says less than the schema must (a count held in a 64-bit
+// integer is format "uint", not "uint64"), pass an edit callback:
+//
+//   record_json_schema<RuleEntry>(b, [](std::string_view key, Value& s) {
+//     if (key == "index") s = uint_schema();
+//   });
+//
+// Types with a hand-written Codec specialise SchemaOf<T> through NamedSchema
+// (a `name` and a `json_schema(SchemaBuilder&)`), so that members of that type
+// become references too (see core/rules_schema.h for Target and Cond).
+//
+// Building a schema by hand
+// -------------------------
+// The pieces the declared path uses are public: record_schema and
+// insert_property (which appends the key to "required" unless the member is
+// optional); per member: its type's schema, then insert_description, then
+// insert_default; EnumSchema for plain and externally tagged variants;
+// tagged_variant_schema for the variants of an adjacently or internally tagged
+// union (then insert_property for the content); embed for a record that
+// carries another record's members at its own level (build the embedded
+// record's own schema, not its reference, and embed it at its place in the
+// member order; set the outer record's own description last).
+// b.subschema(NAME, fn) registers NAME and builds its definition once per
+// document; it returns the reference every time.
 //
 // Keys of a Value print sorted, so the order of keyword insertion never shows;
 // the order of list values ("required", "enum", "oneOf", "anyOf") is the order
@@ -46,6 +68,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "json/record.h"
 #include "json/uuid.h"
 #include "json/value.h"
 
@@ -255,6 +278,65 @@ struct SchemaOf<std::vector<T>> {
 template <class T, std::size_t N>
 struct SchemaOf<std::array<T, N>> {
   static Value build(SchemaBuilder& b) { return fixed_array_schema(schema_of<T>(b), N); }
+};
+
+// ---- Schemas from the record declarations ----
+
+// An enum's definition from its name table: Enum<E>::docs (optional) gives the
+// variants' texts ("" for none), Enum<E>::doc (optional) the enum's own.
+template <DeclaredEnum E>
+Value enum_json_schema(SchemaBuilder&) {
+  EnumSchema s;
+  for (std::size_t i = 0; i < Enum<E>::names.size(); ++i) {
+    std::string_view doc;
+    if constexpr (requires { Enum<E>::docs; }) doc = Enum<E>::docs[i];
+    s.unit(Enum<E>::names[i], doc);
+  }
+  std::string_view own;
+  if constexpr (requires { Enum<E>::doc; }) own = Enum<E>::doc;
+  return s.finish(own);
+}
+
+// A record's definition from its field table, members in declaration order:
+// each member's schema from its C++ type, its text as "description", and for a
+// Defaulted member the default as "default" (except an empty optional that the
+// writer leaves out); Required members form "required". EDIT (key, schema) may
+// adjust a member's schema before it is inserted, for the few members whose
+// C++ type does not say everything (a count held in a 64-bit integer: replace
+// the schema with uint_schema()).
+template <DeclaredRecord T, class Edit>
+Value record_json_schema(SchemaBuilder& b, Edit&& edit) {
+  Value s = record_schema();
+  for_each_field<T>([&](const auto& f) {
+    using M = typename std::remove_cvref_t<decltype(f)>::type;
+    Value m = schema_of<M>(b);
+    insert_description(m, f.doc);
+    if (f.need == Need::Defaulted) {
+      const T defaults{};
+      const M& d = defaults.*(f.member);
+      bool left_out = false;
+      if constexpr (is_optional_v<M>) left_out = !d && !f.none_as_null;
+      if (!left_out) insert_default(m, to_json_value(d));
+    }
+    edit(f.key, m);
+    insert_property(s, f.key, !f.required(), std::move(m));
+  });
+  if constexpr (requires { Record<T>::doc; }) insert_description(s, Record<T>::doc);
+  return s;
+}
+
+template <DeclaredRecord T>
+Value record_json_schema(SchemaBuilder& b) {
+  return record_json_schema<T>(b, [](std::string_view, Value&) {});
+}
+
+template <DeclaredRecord T>
+struct SchemaOf<T> {
+  static Value build(SchemaBuilder& b) { return b.subschema(Record<T>::name, [](SchemaBuilder& bb) { return record_json_schema<T>(bb); }); }
+};
+template <DeclaredEnum E>
+struct SchemaOf<E> {
+  static Value build(SchemaBuilder& b) { return b.subschema(Enum<E>::name, &enum_json_schema<E>); }
 };
 
 }  // namespace rared::json

@@ -8,6 +8,8 @@ namespace rared::json {
 
 namespace {
 
+void layout_float(std::string& out, const char* sci, const char* end);
+
 constexpr char kHex[] = "0123456789abcdef";
 
 // Bytes that need an escape inside a JSON string: the quotation mark, the
@@ -191,83 +193,94 @@ void append_f64(std::string& out, double d) {
     out += "null";
     return;
   }
-  out += format_f64(d);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  layout_float(out, buf, r.ptr);
 }
 
 namespace {
 
 // Lays out the shortest scientific text of a finite float ("[-]D[.DDD]e(+|-)X")
 // in the positional form for decimal exponents -5..15, else as D.DDDe(+|-)X.
-std::string layout_float(std::string_view sci) {
-  bool negative = false;
-  if (!sci.empty() && sci.front() == '-') {
-    negative = true;
-    sci.remove_prefix(1);
+// Appends to `out`; no allocation besides the output's own growth.
+void layout_float(std::string& out, const char* sci, const char* end) {
+  char buf[64];
+  char* o = buf;
+  const char* p = sci;
+  if (p != end && *p == '-') {
+    *o++ = '-';
+    ++p;
   }
-  std::size_t epos = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, epos)) {
-    if (c != '.') digits += c;
+  char digits[32];
+  std::size_t nd = 0;
+  while (p != end && *p != 'e') {
+    if (*p != '.' && nd < sizeof digits) digits[nd++] = *p;
+    ++p;
   }
   int exp = 0;
-  std::string_view es = sci.substr(epos + 1);
-  if (!es.empty() && es.front() == '+') es.remove_prefix(1);
-  std::from_chars(es.data(), es.data() + es.size(), exp);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-  std::string out;
-  if (negative) out += '-';
-  if (digits == "0") {
-    out += "0.0";
-    return out;
+  if (p != end) {
+    ++p;  // 'e'
+    if (p != end && *p == '+') ++p;
+    std::from_chars(p, end, exp);
   }
-  if (exp >= -5 && exp <= 15) {
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
+
+  if (nd == 1 && digits[0] == '0') {
+    *o++ = '0';
+    *o++ = '.';
+    *o++ = '0';
+  } else if (exp >= -5 && exp <= 15) {
     if (exp < 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-exp - 1), '0');
-      out += digits;
+      *o++ = '0';
+      *o++ = '.';
+      for (int z = 0; z < -exp - 1; ++z) *o++ = '0';
+      for (std::size_t i = 0; i < nd; ++i) *o++ = digits[i];
     } else {
       std::size_t int_len = static_cast<std::size_t>(exp) + 1;
-      if (digits.size() <= int_len) {
-        out += digits;
-        out.append(int_len - digits.size(), '0');
-        out += ".0";
+      for (std::size_t i = 0; i < int_len; ++i) *o++ = i < nd ? digits[i] : '0';
+      *o++ = '.';
+      if (nd <= int_len) {
+        *o++ = '0';
       } else {
-        out.append(digits, 0, int_len);
-        out += '.';
-        out.append(digits, int_len);
+        for (std::size_t i = int_len; i < nd; ++i) *o++ = digits[i];
       }
     }
-    return out;
+  } else {
+    *o++ = digits[0];
+    if (nd > 1) {
+      *o++ = '.';
+      for (std::size_t i = 1; i < nd; ++i) *o++ = digits[i];
+    }
+    *o++ = 'e';
+    *o++ = exp < 0 ? '-' : '+';
+    o = std::to_chars(o, buf + sizeof buf, exp < 0 ? -exp : exp).ptr;
   }
-  out += digits[0];
-  if (digits.size() > 1) {
-    out += '.';
-    out.append(digits, 1);
-  }
-  out += 'e';
-  out += exp < 0 ? '-' : '+';
-  out += std::to_string(exp < 0 ? -exp : exp);
-  return out;
+  out.append(buf, static_cast<std::size_t>(o - buf));
 }
 
 }  // namespace
 
 std::string format_f64(double d) {
-  if (!std::isfinite(d)) return "null";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-  return layout_float(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  std::string out;
+  append_f64(out, d);
+  return out;
 }
 
 std::string format_f32(float f) {
-  if (!std::isfinite(f)) return "null";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
-  return layout_float(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  std::string out;
+  append_f32(out, f);
+  return out;
 }
 
-void append_f32(std::string& out, float f) { out += format_f32(f); }
+void append_f32(std::string& out, float f) {
+  if (!std::isfinite(f)) {
+    out += "null";
+    return;
+  }
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
+  layout_float(out, buf, r.ptr);
+}
 
 ObjectWriter::ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
 

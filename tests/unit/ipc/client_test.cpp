@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -88,6 +91,20 @@ void expect_error(const IpcResult<Response>& r, ErrorCode code, const std::strin
   EXPECT_EQ(r.error().message, message);
   EXPECT_EQ(r.error().hint, hint);
   EXPECT_EQ(r.error().details, std::nullopt);
+}
+
+TEST(PipeClient, TimeoutIsRaisedToAtLeast100) {
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> cases = {
+      {0, 100}, {1, 100}, {50, 100}, {100, 100}, {101, 101}, {15000, 15000}, {4294967295u, 4294967295u}};
+  for (auto [given, sent] : cases) {
+    EXPECT_EQ(effective_timeout_ms(given), sent) << given;
+    auto line = encode_request_line(effective_timeout_ms(given), methods::StatusGet{});
+    ASSERT_TRUE(line.ok());
+    EXPECT_EQ(*line, "{\"protocol\":1,\"timeoutMs\":" + std::to_string(sent) + ",\"method\":\"status.get\"}\n");
+  }
+  // The deadline lies T + 1,500 ms ahead even for the largest time-out.
+  const auto now = Clock::now();
+  EXPECT_GT(reply_deadline(4294967295u), now + std::chrono::milliseconds(4294967295ll));
 }
 
 TEST(PipeClient, SendsTheExactLineAndReadsTheReply) {
@@ -248,13 +265,9 @@ TEST(PipeClient, PipeThatStaysBusy) {
 }
 
 TEST(PipeClient, OtherOpenFailure) {
-  if (platform::is_windows) {
-    // Windows reports an over-long pipe name as a missing pipe; reaching any
-    // other open error would take a server that refuses us access.
-    GTEST_SKIP() << "no pipe name gives an open error other than 2 or 231";
-  }
-  // A name far beyond what the system allows for a socket path.
-  const std::string instance = unique_instance("long") + std::string(300, 'n');
+  // A name far beyond what the system allows for a socket path or a pipe
+  // name (a few hundred characters still read as a missing pipe on Windows).
+  const std::string instance = unique_instance("long") + std::string(40000, 'n');
   auto r = ipc_call(context(instance), methods::StatusGet{});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::internal) << r.error().message;
@@ -334,6 +347,53 @@ TEST(PipeClient, MultiMegabyteReplyIsReadWhole) {
   ASSERT_TRUE(r.ok()) << r.error().message;
   ASSERT_TRUE(r->result && r->result->is_string());
   EXPECT_EQ(r->result->as_string().size(), size);
+}
+
+// The names of this process's threads where the system lists them (Linux).
+std::multiset<std::string> thread_names() {
+  std::multiset<std::string> names;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) names.insert(name);
+  }
+  return names;
+}
+
+TEST(PipeClient, WorkersAreNamed) {
+  // Windows keeps the names as thread descriptions, which no file lists.
+  if (platform::is_windows || !std::filesystem::exists("/proc/self/task")) {
+    GTEST_SKIP() << "no thread list to look at";
+  }
+  const std::string instance = unique_instance("names");
+  Server server(instance);
+  ASSERT_TRUE(server.ok());
+  std::atomic<bool> seen_pipe{false};
+  std::atomic<bool> seen_stream{false};
+  server.run([&](PipeServer& s) {
+    {
+      auto c = s.accept();
+      ASSERT_TRUE(c.ok());
+      (void)c->read_line();
+      seen_pipe = thread_names().count("pipe") > 0;
+      (void)c->write("{\"ok\":true}\n");
+      c->close();
+    }
+    auto c = s.accept();
+    ASSERT_TRUE(c.ok());
+    (void)c->read_line();
+    seen_stream = thread_names().count("pipe-stream") > 0;
+    (void)c->write("{\"ok\":true}\n");
+    c->close();
+  });
+  ASSERT_TRUE(ipc_call(context(instance), methods::StatusGet{}).ok());
+  auto stream = start_event_stream(context(instance), methods::EventsSubscribe{});
+  ASSERT_TRUE(stream.ok());
+  EXPECT_TRUE(stream->first().ok());
+  server.join();
+  EXPECT_TRUE(seen_pipe);
+  EXPECT_TRUE(seen_stream);
 }
 
 TEST(EventStream, LinesArriveInOrderAndAMalformedLineDoesNotEndTheStream) {

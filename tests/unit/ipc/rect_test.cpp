@@ -76,5 +76,29 @@ TEST(RectJson, ReadErrors) {
   }
 }
 
+TEST(RectJson, ReadFromText) {
+  auto r = json::parse_json_as<Rect>(R"( {"w":300,"x":-10,"y":20,"h":200,"extra":[1]} )");
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(*r, (Rect{-10, 20, 300, 200}));
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"[1,2,3]", "invalid length 3, expected struct Rect with 4 elements at line 1 column 7"},
+      {"[1,2,3,4,5]", "trailing characters at line 1 column 10"},
+      {R"({"x":1,"y":2})", "missing field `w` at line 1 column 13"},
+      {R"({"x":1,"x":2})", "duplicate field `x` at line 1 column 10"},
+      {"[2147483648,0,0,0]", "invalid value: integer `2147483648`, expected i32 at line 1 column 11"},
+      {"[1.0,0,0,0]", "invalid type: floating point `1.0`, expected i32 at line 1 column 4"},
+      {"\"1,2,3,4\"", R"(invalid type: string "1,2,3,4", expected struct Rect at line 1 column 9)"},
+  };
+  for (const Case& c : cases) {
+    auto bad = json::parse_json_as<Rect>(c.text);
+    ASSERT_FALSE(bad.ok()) << c.text;
+    EXPECT_EQ(bad.error(), c.message);
+  }
+}
+
 }  // namespace
 }  // namespace rared::ipc

@@ -17,7 +17,7 @@ std::string all_codes_listed() {
   std::string s = "one of ";
   for (std::size_t i = 0; i < error_code_count; ++i) {
     if (i) s += ", ";
-    s += "`" + std::string(error_code_names[i]) + "`";
+    s.append("`").append(error_code_names[i]).append("`");
   }
   return s;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,7 @@ TEST(ReaderSyntax, MessagesAndPositions) {
       {"[\r\n1,\r\n]", "trailing comma at line 3 column 1"},
       {"\"\xff\"", "invalid unicode code point at line 1 column 2"},
       {"\"ok \xc3\"", "invalid unicode code point at line 1 column 5"},
+      {"\"ok \xf0\x9f\x98", "EOF while parsing a string at line 1 column 7"},
       {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 2"},  // encoded surrogate
       {"\"\xc0\xaf\"", "invalid unicode code point at line 1 column 2"},      // overlong
       {"\"\xf4\x90\x80\x80\"", "invalid unicode code point at line 1 column 2"},  // beyond U+10FFFF
@@ -208,6 +210,66 @@ TEST(ReaderPositions, ErrorLineAndColumn) {
   EXPECT_EQ(r.message(), "expected value");
   EXPECT_EQ(r.error_line(), 3u);
   EXPECT_EQ(r.error_column(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+const char* kSampleDocument =
+    "{\n  \"a\": [1, -2, 3.5e-3, -0, true, false, null],\n  \"b\": {\"c\": \"x\\u00e9\\ud83d\\ude00\\n\", \"d\": []},\n"
+    "  \"\xc3\xa9\": \"B\xc3\xbcro \xf0\x9f\x98\x80\", \"e\": [[{}], {\"f\": 1E+2}]\n}";
+
+TEST(ReaderTruncation, EveryPrefixEndsWithAnEofMessageAtTheEnd) {
+  const std::string doc = kSampleDocument;
+  ASSERT_TRUE(parse_json(doc).ok());
+  for (std::size_t n = 0; n < doc.size(); ++n) {
+    const std::string prefix = doc.substr(0, n);
+    Reader r(prefix);
+    Value v;
+    ASSERT_FALSE(r.read_value(v) && r.finish()) << n;
+    EXPECT_EQ(r.message().rfind("EOF while parsing", 0), 0u) << n << ": " << r.message();
+    std::size_t nl = prefix.rfind('\n');
+    std::size_t line = 1 + static_cast<std::size_t>(std::count(prefix.begin(), prefix.end(), '\n'));
+    EXPECT_EQ(r.error_line(), line) << n;
+    EXPECT_EQ(r.error_column(), nl == std::string::npos ? n : n - nl - 1) << n;
+    Reader skipper(prefix);
+    EXPECT_FALSE(skipper.skip_value() && skipper.finish()) << n;
+  }
+}
+
+TEST(ReaderMutation, DamagedTextNeverCrashes) {
+  const std::string doc = kSampleDocument;
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const char replacements[] = "{}[],:\"\\-+.eE0123456789tfnu \x01\x80\xff";
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = doc;
+    for (int k = 0, edits = 1 + static_cast<int>(next() % 3); k < edits; ++k) {
+      std::size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0: text[at] = replacements[next() % (sizeof replacements - 1)]; break;
+        case 1: text.erase(at, 1); break;
+        default: text.insert(at, 1, replacements[next() % (sizeof replacements - 1)]); break;
+      }
+      if (text.empty()) text.push_back('x');
+    }
+    Reader r(text);
+    Value v;
+    bool ok = r.read_value(v) && r.finish();
+    if (!ok) {
+      EXPECT_FALSE(r.message().empty());
+      EXPECT_LE(r.error_column(), text.size());
+    }
+    Reader skipper(text);
+    bool skipped = skipper.skip_value() && skipper.finish();
+    if (ok) {
+      EXPECT_TRUE(skipped) << text;
+    }
+  }
 }
 
 }  // namespace

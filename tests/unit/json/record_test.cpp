@@ -114,6 +114,46 @@ struct Record<demo::Rect> {
 
 }  // namespace rared::json
 
+// A tagged union read by a hand-written codec: the string "inbox", or a
+// one-member object {"inbox": null} or {"fence": "<uuid>"}.
+namespace demo {
+struct Target {
+  bool inbox = true;
+  rared::json::Uuid fence{};
+};
+}  // namespace demo
+
+namespace rared::json {
+template <>
+struct Codec<demo::Target> {
+  static constexpr std::array<std::string_view, 2> kNames = {"inbox", "fence"};
+  static bool read(Reader& r, demo::Target& out) {
+    std::size_t index = 0;
+    bool object_form = false;
+    if (!read_variant_tag(r, kNames, index, object_form)) return false;
+    out.inbox = index == 0;
+    if (!object_form) {
+      if (index == 1) return r.fail(invalid_type("unit variant", "newtype variant"));
+      return true;
+    }
+    bool ok = index == 0 ? r.read_null("unit") : Codec<Uuid>::read(r, out.fence);
+    return ok && finish_variant(r);
+  }
+  static bool from_value(const Value&, demo::Target&, std::string& error) {
+    return value_error(error, "not read from memory");
+  }
+  static void write(std::string& out, const demo::Target& t) {
+    if (t.inbox) {
+      append_string(out, "inbox");
+      return;
+    }
+    ObjectWriter w(out);
+    Codec<Uuid>::write(w.key("fence"), t.fence);
+    w.end();
+  }
+};
+}  // namespace rared::json
+
 namespace {
 
 using rared::json::from_json_value;
@@ -404,6 +444,36 @@ TEST(RecordDeclaration, FieldsAreVisibleToSchemaBuilders) {
   EXPECT_EQ(seen, expected);
   static_assert(rared::json::field_count<demo::Rule>() == 7);
   static_assert(rared::json::Record<demo::Rule>::doc == "One rule.");
+}
+
+TEST(HandWrittenCodec, TaggedUnionThroughTheReaderPrimitives) {
+  const Case cases[] = {
+      {R"("inbox")", "<ok>"},
+      {R"({"inbox":null})", "<ok>"},
+      {R"({"fence":"67e5504410b1426f9247bb680e5fe0c8"})", "<ok>"},
+      {R"("fence")", "invalid type: unit variant, expected newtype variant at line 1 column 7"},
+      {R"("desktop")", "unknown variant `desktop`, expected `inbox` or `fence` at line 1 column 9"},
+      {R"({"fence":"Work"})", "UUID parsing failed: invalid character: found `W` at 1 at line 1 column 15"},
+      {R"({"inbox":5})", "invalid type: integer `5`, expected unit at line 1 column 10"},
+      {R"({"inbox":null,"fence":null})", "expected value at line 1 column 13"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(error_of<demo::Target>(c.text), c.error) << c.text;
+  auto t = parse_json_as<demo::Target>(R"({"fence":"{67E55044-10B1-426F-9247-BB680E5FE0C8}"})").value();
+  EXPECT_EQ(rared::json::to_json_text(t), R"({"fence":"67e55044-10b1-426f-9247-bb680e5fe0c8"})");
+  EXPECT_EQ(rared::json::to_json_text(parse_json_as<demo::Target>(R"({"inbox":null})").value()), R"("inbox")");
+}
+
+TEST(FloatMembers, NarrowedAndWrittenShortest) {
+  EXPECT_EQ(rared::json::format_f32(0.1f), "0.1");
+  EXPECT_EQ(rared::json::format_f32(16777216.0f), "16777216.0");
+  EXPECT_EQ(rared::json::format_f32(3.4028235e38f), "3.4028235e+38");
+  EXPECT_EQ(parse_json_as<float>("1e39").value(), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(parse_json_as<float>("-1e39").value(), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(parse_json_as<float>("3.4028235e38").value(), std::numeric_limits<float>::max());
+  EXPECT_EQ(parse_json_as<float>("7").value(), 7.0f);
+  EXPECT_EQ(parse_json_as<double>("-7").value(), -7.0);
+  EXPECT_EQ(error_of<double>("true"), "invalid type: boolean `true`, expected f64 at line 1 column 4");
+  EXPECT_EQ(error_of<float>("\"1\""), "invalid type: string \"1\", expected f32 at line 1 column 3");
 }
 
 }  // namespace

@@ -208,3 +208,60 @@ TEST(SchemaBuilder, SchemaOfFollowsTheMemberType) {
 }
 
 }  // namespace
+
+// A declared record drives its own schema.
+namespace {
+enum class Size { Small, Large, Huge };
+struct Panel {
+  std::string title;
+  std::optional<std::string> note;        // optional, no default
+  std::optional<Size> size;               // defaulted, written as null when empty
+  std::optional<std::string> tag;         // defaulted, left out when empty
+  bool pinned = true;                     // defaulted
+  std::vector<Size> sizes;
+  std::uint64_t count = 0;
+};
+}  // namespace
+
+template <>
+struct rared::json::Enum<Size> {
+  static constexpr std::string_view name = "Size";
+  static constexpr std::array<std::string_view, 3> names = {"small", "large", "huge"};
+  static constexpr std::array<std::string_view, 3> docs = {"", "", "Rarely used."};
+};
+template <>
+struct rared::json::Record<Panel> {
+  static constexpr std::string_view name = "Panel";
+  static constexpr std::string_view doc = "A panel.";
+  static constexpr auto fields = std::make_tuple(
+      field("title", &Panel::title, Need::Required, "The title."), field("note", &Panel::note, Need::Optional),
+      field("size", &Panel::size, Need::Defaulted, "How big.").write_none_as_null(),
+      field("tag", &Panel::tag, Need::Defaulted), field("pinned", &Panel::pinned, Need::Defaulted),
+      field("sizes", &Panel::sizes), field("count", &Panel::count));
+};
+
+namespace {
+TEST(SchemaBuilder, DeclaredRecordDrivesItsSchema) {
+  Value doc = root_schema_document("Panel", [](SchemaBuilder& b) {
+    return record_json_schema<Panel>(b, [](std::string_view key, Value& s) {
+      if (key == "count") s = uint_schema();
+    });
+  });
+  EXPECT_SCHEMA(doc, R"({"$schema":"https://json-schema.org/draft/2020-12/schema","title":"Panel","type":"object",
+    "description":"A panel.",
+    "properties":{
+      "title":{"type":"string","description":"The title."},
+      "note":{"type":["string","null"]},
+      "size":{"anyOf":[{"$ref":"#/$defs/Size"},{"type":"null"}],"description":"How big.","default":null},
+      "tag":{"type":["string","null"]},
+      "pinned":{"type":"boolean","default":true},
+      "sizes":{"type":"array","items":{"$ref":"#/$defs/Size"}},
+      "count":{"type":"integer","format":"uint","minimum":0}},
+    "required":["title","sizes","count"],
+    "$defs":{"Size":{"oneOf":[{"type":"string","enum":["small","large"]},{"type":"string","const":"huge","description":"Rarely used."}]}}})");
+
+  SchemaBuilder b;
+  EXPECT_SCHEMA(schema_of<std::vector<Panel>>(b), R"({"type":"array","items":{"$ref":"#/$defs/Panel"}})");
+  EXPECT_EQ(b.definitions().size(), 2u);  // Panel and Size
+}
+}  // namespace

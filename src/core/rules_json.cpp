@@ -1,0 +1,225 @@
+// The hand-written codecs of Target and Cond, and the entry points of reading.
+
+#include <type_traits>
+#include <utility>
+
+#include "core/rules_reader.h"
+#include "json/messages.h"
+
+namespace rared::json {
+
+using core::Cond;
+using core::Target;
+
+namespace {
+
+constexpr std::string_view kCondExpecting = "adjacently tagged enum Cond";
+
+// ---- Cond operands ------------------------------------------------------------
+
+// A condition of the given kind with a default operand.
+template <std::size_t... I>
+Cond make_cond(Cond::Kind kind, std::index_sequence<I...>) {
+  Cond c;
+  const auto k = static_cast<std::size_t>(kind);
+  ((k == I ? (c.v.template emplace<I>(), 0) : 0), ...);
+  return c;
+}
+Cond make_cond(Cond::Kind kind) {
+  return make_cond(kind, std::make_index_sequence<std::variant_size_v<decltype(Cond::v)>>{});
+}
+
+template <class C>
+constexpr std::string_view unit_variant_expecting() {
+  if constexpr (std::is_same_v<C, Cond::FoldersOnly>) {
+    return "unit variant Cond::FoldersOnly";
+  } else {
+    return "unit variant Cond::FilesOnly";
+  }
+}
+
+template <class C>
+constexpr bool is_unit_kind = std::is_same_v<C, Cond::FoldersOnly> || std::is_same_v<C, Cond::FilesOnly>;
+
+// The operand read from the text, the kind being known.
+template <class C>
+bool read_operand(Reader& r, C& c) {
+  if constexpr (is_unit_kind<C>) {
+    return r.read_null(unit_variant_expecting<C>());
+  } else if constexpr (DeclaredRecord<C>) {
+    // Struct variants are objects only; an array is a wrong type here.
+    if (r.failed()) return false;
+    int ch = r.peek();
+    if (ch < 0) return r.fail_peek(syntax::kEofValue);
+    if (ch != '{') return r.invalid_type(record_expecting<C>());
+    return Codec<C>::read_object(r, c);
+  } else {
+    return Codec<decltype(c.value)>::read(r, c.value);
+  }
+}
+
+// The operand decoded from a value held before the kind was known.
+template <class C>
+bool operand_from_value(const Value& v, C& c, std::string& error) {
+  if constexpr (is_unit_kind<C>) {
+    if (v.is_null()) return true;
+    return value_error(error, invalid_type(describe_found(v), unit_variant_expecting<C>()));
+  } else if constexpr (DeclaredRecord<C>) {
+    if (!v.is_object()) return value_error(error, invalid_type(describe_found(v), record_expecting<C>()));
+    return Codec<C>::from_value(v, c, error);
+  } else {
+    return Codec<decltype(c.value)>::from_value(v, c.value, error);
+  }
+}
+
+template <class C>
+void write_operand(std::string& out, const C& c) {
+  if constexpr (DeclaredRecord<C>) {
+    Codec<C>::write(out, c);
+  } else {
+    Codec<decltype(c.value)>::write(out, c.value);
+  }
+}
+
+bool has_operand(Cond::Kind kind) { return kind != Cond::Kind::FoldersOnly && kind != Cond::Kind::FilesOnly; }
+
+// {"cond": tag, "value": operand}, members in any order. A value that comes
+// before its tag is held whole and decoded once the tag is known.
+bool read_cond_object(Reader& r, Cond& out) {
+  if (!r.begin_object()) return false;
+  bool first = true;
+  bool have_tag = false;
+  bool have_value = false;
+  bool held_pending = false;
+  Cond::Kind kind = Cond::Kind::Type;
+  Value held;
+  for (;;) {
+    bool has = false;
+    std::string_view key;
+    if (!r.next_key(first, key, has)) return false;
+    if (!has) break;
+    if (key == "cond") {
+      if (have_tag) return r.fail_in_object(duplicate_field("cond"));
+      if (!r.colon() || !Codec<Cond::Kind>::read(r, kind)) return false;
+      have_tag = true;
+      out = make_cond(kind);
+      if (held_pending) {
+        held_pending = false;
+        std::string error;
+        bool ok = std::visit([&](auto& c) { return operand_from_value(held, c, error); }, out.v);
+        if (!ok) return r.fail(error);
+      }
+    } else if (key == "value") {
+      if (have_value) return r.fail_in_object(duplicate_field("value"));
+      if (!r.colon()) return false;
+      have_value = true;
+      if (have_tag) {
+        if (!std::visit([&](auto& c) { return read_operand(r, c); }, out.v)) return false;
+      } else {
+        if (!r.read_value(held)) return false;
+        held_pending = true;
+      }
+    } else {
+      if (!r.colon() || !r.skip_value()) return false;
+    }
+  }
+  if (!r.end_object()) return false;
+  if (!have_tag) return r.fail(missing_field("cond"));
+  if (!have_value && has_operand(kind)) return r.fail(missing_field("value"));
+  return true;
+}
+
+// [tag, operand]: exactly two elements; the operand of a unit kind is null.
+bool read_cond_array(Reader& r, Cond& out) {
+  if (!r.begin_array()) return false;
+  bool first = true;
+  bool has = false;
+  if (!r.next_element(first, has)) return false;
+  if (!has) {
+    r.bump();
+    return r.fail(invalid_length(0, kCondExpecting));
+  }
+  if (r.peek() != '"') return r.invalid_type("variant identifier");
+  Cond::Kind kind = Cond::Kind::Type;
+  if (!Codec<Cond::Kind>::read(r, kind)) return false;
+  out = make_cond(kind);
+  if (!r.next_element(first, has)) return false;
+  if (!has) {
+    r.bump();
+    return r.fail(invalid_length(1, kCondExpecting));
+  }
+  if (!std::visit([&](auto& c) { return read_operand(r, c); }, out.v)) return false;
+  return r.end_array();
+}
+
+}  // namespace
+
+bool Codec<Target>::read(Reader& r, Target& out) {
+  std::size_t index = 0;
+  bool object_form = false;
+  if (!read_variant_tag(r, std::span<const std::string_view>(core::kTargetNames), index, object_form)) return false;
+  const bool fence = index == static_cast<std::size_t>(Target::Kind::Fence);
+  if (!object_form) {
+    // The string "fence" names the variant without its id.
+    if (fence) return r.fail(invalid_type("unit variant", "newtype variant"));
+    out = Target::inbox();
+    return true;
+  }
+  if (fence) {
+    Uuid id;
+    if (!Codec<Uuid>::read(r, id)) return false;
+    out = Target::fence_id(id);
+  } else {
+    if (!r.read_null("unit")) return false;
+    out = Target::inbox();
+  }
+  return finish_variant(r);
+}
+
+void Codec<Target>::write(std::string& out, const Target& v) {
+  if (v.kind == Target::Kind::Inbox) {
+    append_string(out, "inbox");
+    return;
+  }
+  ObjectWriter w(out);
+  Codec<Uuid>::write(w.key("fence"), v.fence);
+  w.end();
+}
+
+bool Codec<Cond>::read(Reader& r, Cond& out) {
+  if (r.failed()) return false;
+  int c = r.peek();
+  if (c < 0) return r.fail_peek(syntax::kEofValue);
+  if (c == '{') return read_cond_object(r, out);
+  if (c == '[') return read_cond_array(r, out);
+  return r.invalid_type(kCondExpecting);
+}
+
+void Codec<Cond>::write(std::string& out, const Cond& v) {
+  ObjectWriter w(out);
+  Codec<Cond::Kind>::write(w.key("cond"), v.kind());
+  if (has_operand(v.kind())) {
+    std::string& value = w.key("value");
+    std::visit([&](const auto& c) {
+      if constexpr (!is_unit_kind<std::decay_t<decltype(c)>>) write_operand(value, c);
+    }, v.v);
+  }
+  w.end();
+}
+
+}  // namespace rared::json
+
+namespace rared::core {
+
+Result<RuleSet> parse_rule_set_json(std::string_view text) { return json::parse_json_as<RuleSet>(text); }
+
+Result<std::vector<Cond>> parse_cond_list_json(std::string_view text) {
+  return json::parse_json_as<std::vector<Cond>>(text);
+}
+
+bool deserialize_rule_set(json::Reader& r, RuleSet& out) { return json::read(r, out); }
+bool deserialize_cond_list(json::Reader& r, std::vector<Cond>& out) { return json::read(r, out); }
+bool deserialize_target(json::Reader& r, Target& out) { return json::read(r, out); }
+bool deserialize_priority_class(json::Reader& r, Class& out) { return json::read(r, out); }
+
+}  // namespace rared::core
