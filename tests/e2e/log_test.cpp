@@ -20,6 +20,11 @@ struct LogSetup {
   std::string instance = unique_instance();
   std::string relative = "local/Rariverid/rariverid." + instance + ".log";
 
+  // The log file's path as the tool shows it (joined the platform's way).
+  std::string shown() const {
+    return platform::path_to_utf8(platform::path_from_utf8(tmp.path("local")) / "Rariverid" /
+                                  platform::path_from_utf8("rariverid." + instance + ".log"));
+  }
   std::string write(std::string_view bytes) const { return tmp.write_file(relative, bytes); }
   void append(std::string_view bytes) const {
     std::ofstream(platform::path_from_utf8(tmp.path(relative)), std::ios::binary | std::ios::app)
@@ -97,7 +102,7 @@ TEST(Log, InvalidUtf8FailsBeforeAnythingIsPrinted) {
     EXPECT_EQ(r.out, "");
     const json want = {{"error",
                         {{"code", "internal"},
-                         {"message", "cannot read " + s.tmp.path(s.relative) + ": stream did not contain valid UTF-8"}}}};
+                         {"message", "cannot read " + s.shown() + ": stream did not contain valid UTF-8"}}}};
     EXPECT_EQ(json::parse(r.err), want);
     EXPECT_EQ(r.exit_code, 1);
   }
@@ -113,7 +118,7 @@ TEST(Log, MissingLogFile) {
   EXPECT_EQ(err["code"], "invalid_value");
   EXPECT_EQ(err["hint"], "Rariverid writes the log on start; `rared-avi paths` shows where it is expected");
   const std::string message = err["message"];
-  const std::string prefix = "cannot open " + s.tmp.path(s.relative) + ": ";
+  const std::string prefix = "cannot open " + s.shown() + ": ";
   EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
   EXPECT_TRUE(message.ends_with(" (os error 2)")) << message;
   EXPECT_FALSE(err.contains("details"));
