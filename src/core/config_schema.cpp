@@ -1,0 +1,172 @@
+// JSON Schemas of the configuration records. Records and enumerations are
+// described from their declarations (config_json.h); what is written here is
+// only what a declaration cannot say: members that are read but not
+// published, and the shapes of the hand-written codecs.
+
+#include "core/config_schema.h"
+
+#include "core/config_json.h"
+#include "core/rules_schema.h"
+
+namespace rared::json {
+
+namespace {
+
+// A record's definition without the members it reads but does not publish:
+// those are neither described nor do their types become definitions.
+template <DeclaredRecord T, class Edit>
+Value published_record_schema(SchemaBuilder& b, Edit&& edit) {
+  auto unpublished = [](std::string_view key) {
+    for (std::string_view k : Record<T>::unpublished)
+      if (k == key) return true;
+    return false;
+  };
+  Value s = record_schema();
+  for_each_field<T>([&](const auto& f) {
+    if (unpublished(f.key)) return;
+    using M = typename std::remove_cvref_t<decltype(f)>::type;
+    Value m = schema_of<M>(b);
+    insert_description(m, f.doc);
+    if (f.need == Need::Defaulted) {
+      const T defaults{};
+      const M& d = defaults.*(f.member);
+      bool left_out = false;  // an empty optional that a file leaves out shows no default
+      if constexpr (is_optional_v<M>) left_out = !d && !f.none_as_null;
+      if (!left_out) insert_default(m, to_json_value(d));
+    }
+    edit(f.key, m);
+    insert_property(s, f.key, !f.required(), std::move(m));
+  });
+  if constexpr (requires { Record<T>::doc; }) insert_description(s, Record<T>::doc);
+  return s;
+}
+
+template <DeclaredRecord T>
+Value published_record_schema(SchemaBuilder& b) {
+  return published_record_schema<T>(b, [](std::string_view, Value&) {});
+}
+
+// An externally tagged variant with content, with its text.
+Value data_variant(std::string_view name, Value content, std::string_view doc) {
+  Value v = record_schema();
+  insert_property(v, name, false, std::move(content));
+  v.set("additionalProperties", Value(false));
+  insert_description(v, doc);
+  return v;
+}
+
+Value one_of(std::initializer_list<Value> variants) {
+  Value s = Value::object();
+  s.set("oneOf", Value::array(variants));
+  return s;
+}
+
+}  // namespace
+
+Value SchemaOf<core::QuickHideSettings>::json_schema(SchemaBuilder& b) {
+  return published_record_schema<core::QuickHideSettings>(b);
+}
+
+Value SchemaOf<core::RollUpSettings>::json_schema(SchemaBuilder& b) {
+  return published_record_schema<core::RollUpSettings>(b);
+}
+
+Value SchemaOf<core::Settings>::json_schema(SchemaBuilder& b) {
+  return published_record_schema<core::Settings>(b, [](std::string_view key, Value& member) {
+    if (key != "icons") return;
+    // The default strength is the 32-bit value, published at full width.
+    const core::IconSettings d;
+    Value def = Value::object();
+    def.set("tintRgb", nullptr);
+    def.set("tintStrength", Value(static_cast<double>(d.tint_strength)));
+    def.set("chameleon", d.chameleon);
+    member.set("default", std::move(def));
+  });
+}
+
+// Only `acrylic` is offered; the older names still read but are not published.
+Value SchemaOf<core::Backdrop>::json_schema(SchemaBuilder&) {
+  EnumSchema e;
+  e.unit("acrylic", "One material for all fences. Older configurations and snapshots still load.");
+  return e.finish();
+}
+
+Value SchemaOf<core::AssignedBy>::json_schema(SchemaBuilder&) {
+  EnumSchema e;
+  e.unit("user");
+  e.data("rule", uuid_schema());
+  e.unit("migration");
+  return e.finish();
+}
+
+Value SchemaOf<core::ItemKey>::json_schema(SchemaBuilder&) {
+  return one_of({data_variant("path", string_schema(), "Lower-cased, normalized absolute path."),
+                 data_variant("pidl", string_schema(), "Base64 PIDL for namespace items (later).")});
+}
+
+Value SchemaOf<core::IconKey>::json_schema(SchemaBuilder& b) {
+  return one_of({data_variant("byExt", string_schema(), "Icon shared by extension (documents, most files)."),
+                 data_variant("byContent", record_json_schema<core::ByContent>(b),
+                              "Icon specific to this file (.exe, .lnk, .ico, folders with custom icons, images).")});
+}
+
+Value SchemaOf<core::ItemSourceSpec>::json_schema(SchemaBuilder&) {
+  Value desktop = Value::object();
+  desktop.set("type", Value("null"));  // a unit variant before its tag is added
+  core::apply_kind_tag_to_variant_schema(desktop, "desktop");
+
+  Value folder = record_schema();
+  insert_property(folder, "path", false, string_schema());
+  Value recursive = bool_schema();
+  insert_default(recursive, Value(false));
+  insert_property(folder, "recursive", true, std::move(recursive));
+  Value filter = nullable(string_schema());
+  insert_default(filter, Value(nullptr));
+  insert_property(folder, "filter", true, std::move(filter));
+  core::apply_kind_tag_to_variant_schema(folder, "folder");
+  return one_of({std::move(desktop), std::move(folder)});
+}
+
+Value SchemaOf<core::ItemTable>::build(SchemaBuilder& b) {
+  Value s = Value::object();
+  s.set("type", Value("object"));
+  s.set("additionalProperties", schema_of<core::Item>(b));
+  return s;
+}
+
+}  // namespace rared::json
+
+namespace rared::core {
+
+using json::SchemaBuilder;
+using json::Value;
+
+void apply_kind_tag_to_variant_schema(Value& schema, std::string_view tag) {
+  if (!schema.is_object()) schema = Value::object();
+  schema.set("type", Value("object"));
+  Value tag_schema = Value::object();
+  tag_schema.set("type", Value("string"));
+  tag_schema.set("const", Value(tag));
+  Value* props = schema.find("properties");
+  if (props == nullptr) props = &schema.set("properties", Value::object());
+  props->set("kind", std::move(tag_schema));
+  Value* req = schema.find("required");
+  if (req == nullptr) req = &schema.set("required", Value::array());
+  auto& list = req->as_array();
+  list.insert(list.begin(), Value("kind"));
+}
+
+Value config_json_schema(SchemaBuilder& b) { return json::record_json_schema<Config>(b); }
+Value settings_json_schema(SchemaBuilder& b) { return json::SchemaOf<Settings>::json_schema(b); }
+Value fence_json_schema(SchemaBuilder& b) { return json::record_json_schema<Fence>(b); }
+
+Value settings_subschema(SchemaBuilder& b) { return json::schema_of<Settings>(b); }
+Value fence_subschema(SchemaBuilder& b) { return json::schema_of<Fence>(b); }
+Value norm_geometry_subschema(SchemaBuilder& b) { return json::schema_of<NormGeometry>(b); }
+Value anchor_subschema(SchemaBuilder& b) { return json::schema_of<Anchor>(b); }
+
+Value root_schema_config() { return json::root_schema_document("Config", config_json_schema); }
+Value root_schema_settings() { return json::root_schema_document("Settings", settings_json_schema); }
+Value root_schema_fence() { return json::root_schema_document("Fence", fence_json_schema); }
+
+}  // namespace rared::core
