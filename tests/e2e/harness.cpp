@@ -178,7 +178,7 @@ ProcessSpec tool_spec(const std::vector<std::string>& args, const ToolOptions& o
   spec.stdin_data = options.stdin_data;
   spec.env = {{"RARIVERID_INSTANCE", std::nullopt}, {"REZORURIZ_INSTANCE", std::nullopt}};
   spec.env.insert(spec.env.end(), options.env.begin(), options.env.end());
-  spec.stdout_closed = options.stdout_closed;
+  spec.stdout_closed = options.stdout_closed || options.close_stdout;
   return spec;
 }
 

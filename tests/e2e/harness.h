@@ -102,6 +102,8 @@ struct ToolOptions {
   // Nobody reads the tool's standard output (see ProcessSpec::stdout_closed).
   bool stdout_closed = false;
   int timeout_ms = 60000;
+  // The same as stdout_closed (an older name kept for existing tests).
+  bool close_stdout = false;
 };
 
 // Runs rared-avi with `args` and collects its output and exit code.
