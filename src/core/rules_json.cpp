@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/rules_reader.h"
+#include "json/held.h"
 #include "json/messages.h"
 
 namespace rared::json {
@@ -60,15 +61,15 @@ bool read_operand(Reader& r, C& c) {
 
 // The operand decoded from a value held before the kind was known.
 template <class C>
-bool operand_from_value(const Value& v, C& c, std::string& error) {
+bool operand_from_held(const Held& v, C& c, std::string& error) {
   if constexpr (is_unit_kind<C>) {
     if (v.is_null()) return true;
-    return value_error(error, invalid_type(describe_found(v), unit_variant_expecting<C>()));
+    return value_error(error, invalid_type(describe_held(v), unit_variant_expecting<C>()));
   } else if constexpr (DeclaredRecord<C>) {
-    if (!v.is_object()) return value_error(error, invalid_type(describe_found(v), record_expecting<C>()));
-    return Codec<C>::from_value(v, c, error);
+    if (v.kind != Held::Kind::Object) return value_error(error, invalid_type(describe_held(v), record_expecting<C>()));
+    return from_held(v, c, error);
   } else {
-    return Codec<decltype(c.value)>::from_value(v, c.value, error);
+    return from_held(v, c.value, error);
   }
 }
 
@@ -92,7 +93,7 @@ bool read_cond_object(Reader& r, Cond& out) {
   bool have_value = false;
   bool held_pending = false;
   Cond::Kind kind = Cond::Kind::Type;
-  Value held;
+  Held held;
   for (;;) {
     bool has = false;
     std::string_view key;
@@ -106,7 +107,7 @@ bool read_cond_object(Reader& r, Cond& out) {
       if (held_pending) {
         held_pending = false;
         std::string error;
-        bool ok = std::visit([&](auto& c) { return operand_from_value(held, c, error); }, out.v);
+        bool ok = std::visit([&](auto& c) { return operand_from_held(held, c, error); }, out.v);
         if (!ok) return r.fail(error);
       }
     } else if (key == "value") {
@@ -116,7 +117,7 @@ bool read_cond_object(Reader& r, Cond& out) {
       if (have_tag) {
         if (!std::visit([&](auto& c) { return read_operand(r, c); }, out.v)) return false;
       } else {
-        if (!r.read_value(held)) return false;
+        if (!read_held(r, held)) return false;
         held_pending = true;
       }
     } else {

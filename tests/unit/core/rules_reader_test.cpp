@@ -169,6 +169,62 @@ TEST(RulesReader, ConditionFaults) {
   }
 }
 
+// A value held before its tag is decoded member by member in text order, as
+// the text reader would: repeats stay faults, and the first fault in the text
+// is the one reported. Held errors sit just after the tag.
+TEST(RulesReader, HeldOperandKeepsTextOrder) {
+  const Fault cases[] = {
+      {R"([{"value":{"op":"is","op":"is","value":"x"},"cond":"name"}])",
+       "duplicate field `op` at line 1 column 57"},
+      {R"([{"value":{"op":"is","value":"x","value":"y"},"cond":"name"}])",
+       "duplicate field `value` at line 1 column 59"},
+      {R"([{"value":{"value":"x","op":"is","value":"x"},"cond":"shortcutTarget"}])",
+       "duplicate field `value` at line 1 column 69"},
+      {R"([{"value":{"min":1,"max":null,"min":2},"cond":"sizeMb"}])",
+       "duplicate field `min` at line 1 column 54"},
+      {R"([{"value":{"min":null,"min":null},"cond":"sizeMb"}])", "duplicate field `min` at line 1 column 49"},
+      {R"([{"value":{"min":1,"min":1},"cond":"idleDays"}])", "duplicate field `min` at line 1 column 45"},
+      {R"([{"value":{"from_min":1,"to_min":2,"from_min":3},"cond":"createdTime"}])",
+       "duplicate field `from_min` at line 1 column 69"},
+      // The first fault in text order wins.
+      {R"([{"value":{"op":5,"op":"is","value":"x"},"cond":"name"}])",
+       "invalid type: integer `5`, expected string or map at line 1 column 54"},
+      {R"([{"value":{"op":"is","value":"x","op":5},"cond":"name"}])", "duplicate field `op` at line 1 column 54"},
+      {R"([{"value":{"value":1,"op":"bad"},"cond":"name"}])",
+       "invalid type: integer `1`, expected a string at line 1 column 46"},
+      {R"([{"value":{"op":"bad","value":1},"cond":"name"}])",
+       "unknown variant `bad`, expected one of `contains`, `notContains`, `startsWith`, `endsWith`, `is` at line 1 "
+       "column 46"},
+      {R"([{"value":{"to_min":70000,"from_min":-1},"cond":"createdTime"}])",
+       "invalid value: integer `70000`, expected u16 at line 1 column 61"},
+      {R"([{"value":{"from_min":-1,"to_min":70000},"cond":"createdTime"}])",
+       "invalid value: integer `-1`, expected u16 at line 1 column 61"},
+      {R"([{"value":{"max":"x","min":true},"cond":"sizeMb"}])",
+       "invalid type: string \"x\", expected f64 at line 1 column 48"},
+      // A held enumeration object with its name twice has two members.
+      {R"([{"value":{"op":{"is":null,"is":null},"value":"x"},"cond":"name"}])",
+       "invalid value: map, expected map with a single key at line 1 column 64"},
+      {R"([{"value":{"namespace":null,"namespace":null},"cond":"origin"}])",
+       "invalid value: map, expected map with a single key at line 1 column 61"},
+  };
+  for (const auto& c : cases) {
+    auto r = parse_cond_list_json(c.text);
+    ASSERT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error(), c.error) << c.text;
+  }
+}
+
+TEST(RulesReader, HeldOperandSkipsRepeatedUnknownMembers) {
+  auto held = parse_cond_list_json(
+      R"([{"value":{"x":1,"value":"a","x":[2],"op":{"is":{}}},"cond":"name"},)"
+      R"({"value":{"max":2.5,"y":0,"y":0},"cond":"sizeMb"}])");
+  auto in_place = parse_cond_list_json(
+      R"([{"cond":"name","value":{"op":"is","value":"a"}},{"cond":"sizeMb","value":{"max":2.5}}])");
+  ASSERT_TRUE(held.ok()) << held.error();
+  ASSERT_TRUE(in_place.ok()) << in_place.error();
+  EXPECT_EQ(*held, *in_place);
+}
+
 TEST(RulesReader, NestingBudget) {
   // Skipped members take nothing from the budget, however deep.
   const std::string deep = std::string(200, '[') + std::string(200, ']');

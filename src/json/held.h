@@ -1,0 +1,170 @@
+#pragma once
+// A JSON value held back whole while the reader looks for what decides its
+// type (the tag of an adjacently tagged enum that comes after its content).
+// Unlike json::Value it keeps the text as read: an object's members stay in
+// text order and a repeated member stays repeated, so decoding it later
+// reports the same faults in the same order as reading the text in place.
+//
+// Decoding differs from the text reader only in enumerations: a string works
+// as usual; a single-member object names the variant, its member holding null
+// or an empty object; any other object fails with "invalid value: map,
+// expected map with a single key", and any other value with "invalid type:
+// {}, expected string or map". Errors are the message alone; the caller
+// places them.
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "json/messages.h"
+#include "json/reader.h"
+#include "json/record.h"
+#include "json/value.h"
+
+namespace rared::json {
+
+struct Held {
+  enum class Kind : std::uint8_t { Scalar, Array, Object };
+  Kind kind = Kind::Scalar;
+  Value scalar;               // Kind::Scalar: null, boolean, number or string
+  std::vector<Held> items;    // the elements, or the members' values
+  std::vector<std::string> keys;  // Kind::Object: the members' names, parallel to items
+
+  bool is_null() const { return kind == Kind::Scalar && scalar.is_null(); }
+};
+
+// Reads the next value whole; its arrays and objects draw on the nesting
+// budget while they are open.
+bool read_held(Reader& r, Held& out);
+
+// "null", "string \"x\"", "sequence", "map", ... as in the shape messages.
+std::string describe_held(const Held& h);
+
+// The value as a json::Value (a repeated member: the later one stays), for
+// codecs that take any JSON value.
+Value held_to_value(const Held& h);
+
+template <class T>
+bool from_held(const Held& h, T& out, std::string& error);
+
+namespace held_detail {
+
+inline bool enum_index(const Held& h, std::span<const std::string_view> names, std::size_t& index,
+                       std::string& error) {
+  auto find = [&](const std::string& s) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == s) {
+        index = i;
+        return true;
+      }
+    }
+    return value_error(error, unknown_variant(s, names));
+  };
+  if (h.kind == Held::Kind::Scalar && h.scalar.is_string()) return find(h.scalar.as_string());
+  if (h.kind == Held::Kind::Object) {
+    if (h.keys.size() != 1) return value_error(error, invalid_value("map", "map with a single key"));
+    if (!find(h.keys.front())) return false;
+    const Held& inner = h.items.front();
+    const bool unit = inner.is_null() || (inner.kind == Held::Kind::Object && inner.keys.empty());
+    if (!unit) return value_error(error, invalid_type(describe_held(inner), "unit"));
+    return true;
+  }
+  return value_error(error, invalid_type(describe_held(h), "string or map"));
+}
+
+template <DeclaredRecord T>
+struct HeldRecord {
+  static constexpr std::size_t N = field_count<T>();
+  using FromFn = bool (*)(const Held&, T&, std::string&);
+
+  template <std::size_t I>
+  static bool one(const Held& h, T& out, std::string& error) {
+    const auto& f = std::get<I>(Record<T>::fields);
+    return from_held(h, out.*(f.member), error);
+  }
+  template <std::size_t... I>
+  static constexpr std::array<FromFn, N> table(std::index_sequence<I...>) {
+    return {&one<I>...};
+  }
+  static constexpr std::array<FromFn, N> kFrom = table(std::make_index_sequence<N>{});
+
+  // Members in text order: unknown ones skipped, a known one at most once,
+  // then the missing required fields in declaration order.
+  static bool decode(const Held& h, T& out, std::string& error) {
+    using C = Codec<T>;
+    if (h.kind == Held::Kind::Object) {
+      std::bitset<N> seen;
+      for (std::size_t m = 0; m < h.keys.size(); ++m) {
+        const std::size_t index = C::find(h.keys[m]);
+        if (index == C::npos) continue;
+        if (seen[index]) return value_error(error, duplicate_field(C::kKeys[index]));
+        seen[index] = true;
+        if (!kFrom[index](h.items[m], out, error)) return false;
+      }
+      for (std::size_t i = 0; i < N; ++i) {
+        if (!seen[i] && C::kNeeds[i] == Need::Required) return value_error(error, missing_field(C::kKeys[i]));
+      }
+      return true;
+    }
+    if (h.kind == Held::Kind::Array) {
+      for (std::size_t i = 0; i < N; ++i) {
+        if (i >= h.items.size()) {
+          if (C::kNeeds[i] == Need::Defaulted) continue;
+          return value_error(error, invalid_length(i, record_expecting_length<T>()));
+        }
+        if (!kFrom[i](h.items[i], out, error)) return false;
+      }
+      if (h.items.size() > N) return value_error(error, invalid_length(h.items.size(), "fewer elements in array"));
+      return true;
+    }
+    return value_error(error, invalid_type(describe_held(h), record_expecting<T>()));
+  }
+};
+
+template <class T>
+struct is_vector : std::false_type {};
+template <class T>
+struct is_vector<std::vector<T>> : std::true_type {};
+
+}  // namespace held_detail
+
+template <class T>
+bool from_held(const Held& h, T& out, std::string& error) {
+  if constexpr (DeclaredEnum<T>) {
+    std::size_t index = 0;
+    if (!held_detail::enum_index(h, std::span<const std::string_view>(Enum<T>::names), index, error)) return false;
+    out = static_cast<T>(index);
+    return true;
+  } else if constexpr (DeclaredRecord<T>) {
+    return held_detail::HeldRecord<T>::decode(h, out, error);
+  } else if constexpr (is_optional_v<T>) {
+    if (h.is_null()) {
+      out.reset();
+      return true;
+    }
+    out.emplace();
+    return from_held(h, *out, error);
+  } else if constexpr (held_detail::is_vector<T>::value) {
+    if (h.kind != Held::Kind::Array) return value_error(error, invalid_type(describe_held(h), "a sequence"));
+    out.clear();
+    out.reserve(h.items.size());
+    for (const Held& e : h.items) {
+      out.emplace_back();
+      if (!from_held(e, out.back(), error)) return false;
+    }
+    return true;
+  } else if (h.kind == Held::Kind::Scalar) {
+    return Codec<T>::from_value(h.scalar, out, error);
+  } else {
+    return Codec<T>::from_value(held_to_value(h), out, error);
+  }
+}
+
+}  // namespace rared::json
