@@ -5,6 +5,7 @@
 #include "core/config_schema.h"
 #include "core/config_text.h"
 #include "core/rules_schema.h"
+#include "ipc/request.h"
 #include "ipc/schemas.h"
 #include "ipc/text.h"
 
@@ -14,8 +15,8 @@ using json::Value;
 
 namespace {
 
+// The same version the parser prints for --version.
 constexpr std::string_view kCliVersion = "0.2.2";
-constexpr unsigned kProtocol = 1;
 
 constexpr std::array<CommandCatalogEntry, 49> kCommands{{
     {"status", "status.get", "App version, pid, config path, counters; the is-it-running probe", "rared-avi status"},
@@ -256,7 +257,7 @@ Value describe_catalog() {
 
   Value catalog = Value::object();
   catalog.set("cli", kCliVersion);
-  catalog.set("protocol", kProtocol);
+  catalog.set("protocol", ipc::protocol_version);
   catalog.set("exitCodes", std::move(exit_codes));
   catalog.set("errorCodes", std::move(error_codes));
   catalog.set("commands", std::move(commands));

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "core/rules_schema.h"
-#include "ipc/schema_record.h"
+#include "ipc/error.h"
 #include "ipc/method.h"
+#include "ipc/schema_record.h"
 #include "ipc/schemas.h"
 
 namespace rared::ipc {
@@ -23,28 +24,28 @@ constexpr std::string_view kRectText =
 // Codes in declaration order with the schema's own text for each (empty:
 // none). The describe catalog words its meanings differently on purpose.
 struct CodeText {
-  std::string_view name;
+  ErrorCode code;
   std::string_view text;  // empty: none
 };
 
 constexpr std::array<CodeText, 17> kErrorCodeTexts{{
-    {"not_running", "No Rariverid instance is listening (CLI-side)."},
-    {"timeout", "No reply within `--timeout` (CLI-side); the app is probably inside a menu or dialog."},
-    {"busy", "Too many concurrent CLI connections."},
-    {"usage", "Malformed request, unknown method, missing or mistyped parameter."},
-    {"version_mismatch", "CLI and app speak different protocol versions."},
-    {"fence_not_found", {}},
-    {"ambiguous_fence", "Several fences match the selector; `details.candidates` lists them."},
-    {"item_not_found", {}},
-    {"ambiguous_item", {}},
-    {"rule_not_found", {}},
-    {"snapshot_not_found", {}},
-    {"invalid_value", "A parameter is out of range or not one of the allowed values (`details.allowed`)."},
-    {"invalid_path", "`settings.*` path does not exist in `Settings`."},
-    {"validation_failed", "The patched object did not deserialize / validate (`details.expected`)."},
-    {"limit_reached", "e.g. 64 fences or 20 snapshots already exist."},
-    {"unsupported", "The operation does not apply to this target (inbox fence, hosted tab…)."},
-    {"internal", {}},
+    {ErrorCode::not_running, "No Rariverid instance is listening (CLI-side)."},
+    {ErrorCode::timeout, "No reply within `--timeout` (CLI-side); the app is probably inside a menu or dialog."},
+    {ErrorCode::busy, "Too many concurrent CLI connections."},
+    {ErrorCode::usage, "Malformed request, unknown method, missing or mistyped parameter."},
+    {ErrorCode::version_mismatch, "CLI and app speak different protocol versions."},
+    {ErrorCode::fence_not_found, {}},
+    {ErrorCode::ambiguous_fence, "Several fences match the selector; `details.candidates` lists them."},
+    {ErrorCode::item_not_found, {}},
+    {ErrorCode::ambiguous_item, {}},
+    {ErrorCode::rule_not_found, {}},
+    {ErrorCode::snapshot_not_found, {}},
+    {ErrorCode::invalid_value, "A parameter is out of range or not one of the allowed values (`details.allowed`)."},
+    {ErrorCode::invalid_path, "`settings.*` path does not exist in `Settings`."},
+    {ErrorCode::validation_failed, "The patched object did not deserialize / validate (`details.expected`)."},
+    {ErrorCode::limit_reached, "e.g. 64 fences or 20 snapshots already exist."},
+    {ErrorCode::unsupported, "The operation does not apply to this target (inbox fence, hosted tab…)."},
+    {ErrorCode::internal, {}},
 }};
 
 constexpr std::string_view kErrorCodeText =
@@ -110,7 +111,7 @@ Value option_rect_json_schema(SchemaBuilder& b) { return option_rect_subschema(b
 
 Value error_code_json_schema(SchemaBuilder&) {
   json::EnumSchema e;
-  for (const CodeText& c : kErrorCodeTexts) e.unit(c.name, c.text);
+  for (const CodeText& c : kErrorCodeTexts) e.unit(error_code_name(c.code), c.text);
   return e.finish(kErrorCodeText);
 }
 
