@@ -13,7 +13,14 @@
 namespace rared::e2e {
 namespace {
 
-const json kValid = json::parse(rared::testing::kConfigFixture);
+// The fixture's 128-bit fileId would come back from this JSON library as a
+// floating-point number; a small one keeps it an integer.
+json valid_config() {
+  json config = json::parse(rared::testing::kConfigFixture);
+  config["items"][std::string(rared::testing::kItemId)]["fileId"] = 1234567;
+  return config;
+}
+const json kValid = valid_config();
 
 std::string join(const std::string& a, const std::string& b) {
   return platform::path_to_utf8(platform::path_from_utf8(a) / platform::path_from_utf8(b));
