@@ -168,18 +168,14 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
   }
 }
 
-TEST(ConfigCheck, RelativeFileIsReportedAsTyped) {
+TEST(ConfigCheck, FileIsReportedAsTyped) {
   TempDir tmp;
-  tmp.write_file("sub/config.json", kValid.dump());
-  ToolOptions options;
-  options.env = {{"APPDATA", tmp.path("roaming")}, {"LOCALAPPDATA", tmp.path("local")}};
-  // The tool runs in the test's working folder; name the file relative to it.
-  const std::string relative =
-      platform::path_to_utf8(platform::path_from_utf8(tmp.path("sub/config.json"))
-                                 .lexically_relative(std::filesystem::current_path()));
-  const ProcessResult r = run_tool({"--instance", unique_instance(), "config", "check", relative}, options);
+  tmp.write_file("config.json", kValid.dump());
+  // Not normalised, not made canonical: the text itself.
+  const std::string typed = tmp.make_dir("sub") + "/../config.json";
+  const ProcessResult r = check(tmp, {typed});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(parse_or_text(r.out)["path"], relative);
+  EXPECT_EQ(parse_or_text(r.out)["path"], typed);
 }
 
 // Without FILE and without a running instance: the standard folder's file.
