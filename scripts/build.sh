@@ -8,7 +8,7 @@ jobs=$(nproc)
 case "$kind" in
   native)   dir=build/native;   args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build/sanitize; args=(-DCMAKE_BUILD_TYPE=Debug -DRARED_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++) ;;
-  windows)  dir=build/windows;  args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake") ;;
+  windows)  dir=build/windows;  args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake") ;;
   bench)    dir=build/bench;    args=(-DCMAKE_BUILD_TYPE=Release -DRARED_BENCH=ON -DBUILD_TESTING=OFF) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
