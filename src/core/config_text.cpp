@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace rared::core {
 namespace {
+
+using platform::append_utf8;
 
 // Decodes one UTF-8 sequence at s[i]; returns U+FFFD and advances one byte on
 // malformed input.
@@ -43,24 +47,6 @@ bool is_printable(char32_t c) {
   if (c == 0xfeff) return false;                          // byte-order mark
   if (c >= 0xfff9 && c <= 0xfffb) return false;           // interlinear annotation
   return true;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
 }
 
 }  // namespace

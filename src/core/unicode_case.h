@@ -43,6 +43,5 @@ bool chars_equal_ignore_case(char32_t a, char32_t b);
 
 // UTF-8 to code points; each invalid sequence becomes U+FFFD.
 std::u32string decode_utf8(std::string_view text);
-void append_utf8(std::string& out, char32_t c);
 
 }  // namespace rared::core

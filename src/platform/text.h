@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 / UTF-16 text helpers.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ namespace rared::platform {
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, no
 // code point above U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
+
+// Appends the UTF-8 encoding of code point `cp`. Surrogate code points get
+// their 3-byte generalised form (not valid UTF-8); no range check is made.
+void append_utf8(std::string& out, std::uint32_t cp);
 
 // The message of a failed UTF-8 check on a stream or file.
 inline constexpr std::string_view invalid_utf8_message = "stream did not contain valid UTF-8";

@@ -50,6 +50,29 @@ TEST(Utf8, Utf16Conversions) {
   EXPECT_EQ(generalized_utf8_to_utf16(generalized), lone);
 }
 
+// Without `lossy` (the wide command line on Windows), nothing is lost.
+TEST(Utf16ToUtf8, WellFormedTextConverts) {
+  EXPECT_EQ(utf16_to_utf8(u"", false), "");
+  EXPECT_EQ(utf16_to_utf8(u"fence", false), "fence");
+  EXPECT_EQ(utf16_to_utf8(u"B\u00fcro \u2713", false), "B\xc3\xbcro \xe2\x9c\x93");
+  EXPECT_EQ(utf16_to_utf8(u"\U0001D11E", false), "\xf0\x9d\x84\x9e");  // a surrogate pair
+  EXPECT_EQ(utf16_to_utf8(u"\u07ff\u0800\uffff", false), "\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf");
+}
+
+TEST(Utf16ToUtf8, UnpairedSurrogatesStayDetectable) {
+  // Each lone surrogate keeps its own three bytes, which no UTF-8 reader accepts.
+  std::u16string lone_high = u"a";
+  lone_high.push_back(static_cast<char16_t>(0xD800));
+  lone_high.push_back(u'b');
+  EXPECT_EQ(utf16_to_utf8(lone_high, false), "a\xed\xa0\x80" "b");
+  std::u16string lone_low(1, static_cast<char16_t>(0xDC00));
+  EXPECT_EQ(utf16_to_utf8(lone_low, false), "\xed\xb0\x80");
+  std::u16string reversed = {static_cast<char16_t>(0xDC00), static_cast<char16_t>(0xD800)};
+  EXPECT_EQ(utf16_to_utf8(reversed, false), "\xed\xb0\x80\xed\xa0\x80");
+  std::u16string high_at_end = {u'x', static_cast<char16_t>(0xDBFF)};
+  EXPECT_EQ(utf16_to_utf8(high_at_end, false), "x\xed\xaf\xbf");
+}
+
 TEST(OsError, SystemTextWithCode) {
   const OsError e = OsError::from_code(2);
   EXPECT_FALSE(e.message.empty());
