@@ -142,9 +142,17 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   si.hStdOutput = out_w;
   si.hStdError = err_w;
   PROCESS_INFORMATION pi{};
-  const BOOL ok = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                   CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, env_block.data(), nullptr, &si, &pi);
-  const std::string error = ok ? std::string() : last_error("CreateProcessW");
+  // Under wine on a loaded machine process creation fails now and then with a
+  // transient "internal error"; starting the program is not what a test checks,
+  // so a few spaced attempts keep such hiccups out of the results.
+  BOOL ok = FALSE;
+  std::string error;
+  for (int attempt = 0; attempt < 5 && !ok; ++attempt) {
+    if (attempt > 0) ::Sleep(250);
+    ok = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                          CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, env_block.data(), nullptr, &si, &pi);
+    if (!ok) error = last_error("CreateProcessW");
+  }
   for (HANDLE h : {in_r, out_w, err_w}) ::CloseHandle(h);
   if (!ok) {
     for (HANDLE h : {in_w, out_r, err_r}) ::CloseHandle(h);
