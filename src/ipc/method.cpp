@@ -74,9 +74,9 @@ struct ParamCollector {
 
 template <class M>
 MethodSpec spec_of() {
-  MethodSpec spec{M::method_name, M::description, M::has_params, {}};
-  M{}.visit_params(ParamCollector{spec.params});
-  return spec;
+  MethodSpec entry{M::method_name, M::description, M::has_params, {}};
+  M{}.visit_params(ParamCollector{entry.params});
+  return entry;
 }
 
 template <std::size_t... I>

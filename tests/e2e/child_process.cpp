@@ -60,11 +60,11 @@ void Process::kill() {
   if (impl_ && impl_->running()) impl_->terminate();
 }
 
-ProcessResult run_process(const ProcessSpec& spec, int timeout_ms) {
-  auto p = Process::start(spec);
+ProcessResult run_process(const ProcessSpec& launch, int timeout_ms) {
+  auto p = Process::start(launch);
   if (!p.ok()) {
     ProcessResult r;
-    r.err = "cannot start " + spec.program + ": " + p.error();
+    r.err = "cannot start " + launch.program + ": " + p.error();
     return r;
   }
   return p->wait(timeout_ms);

@@ -44,7 +44,7 @@ class Process {
   Process& operator=(Process&&) noexcept;
   ~Process();  // kills the child if it still runs
 
-  static Result<Process> start(const ProcessSpec& spec);
+  static Result<Process> start(const ProcessSpec& launch);
 
   // Waits until standard output holds a whole line equal to `line`; false when
   // the output ends or `timeout_ms` passes first.
@@ -66,7 +66,7 @@ class Process {
 };
 
 // Starts, feeds and waits for one process.
-ProcessResult run_process(const ProcessSpec& spec, int timeout_ms);
+ProcessResult run_process(const ProcessSpec& launch, int timeout_ms);
 
 // An absolute path of this build as the running platform names it (a Unix
 // path becomes a Z: path under Windows).

@@ -66,14 +66,14 @@ void read_all(int fd, Process::Impl* impl, bool is_out) {
 
 }  // namespace
 
-Result<Process> Process::start(const ProcessSpec& spec) {
+Result<Process> Process::start(const ProcessSpec& launch) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string kv = *e;
     const auto eq = kv.find('=');
     if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
-  for (const EnvChange& c : spec.env) {
+  for (const EnvChange& c : launch.env) {
     if (c.value) {
       env[c.name] = *c.value;
     } else {
@@ -86,8 +86,8 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   for (auto& s : env_text) envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> arg_text{spec.program};
-  arg_text.insert(arg_text.end(), spec.args.begin(), spec.args.end());
+  std::vector<std::string> arg_text{launch.program};
+  arg_text.insert(arg_text.end(), launch.args.begin(), launch.args.end());
   std::vector<char*> argv;
   for (auto& s : arg_text) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -102,7 +102,7 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   ::posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int rc = ::posix_spawn(&pid, launch.program.c_str(), &actions, nullptr, argv.data(), envp.data());
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);
   ::close(out[1]);
@@ -118,14 +118,14 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   p.impl_ = std::make_unique<Impl>();
   Impl* impl = p.impl_.get();
   impl->native->pid = pid;
-  if (spec.stdout_closed) {
+  if (launch.stdout_closed) {
     ::close(out[0]);
     impl->out_closed = true;
   } else {
     impl->out_reader = std::thread(read_all, out[0], impl, true);
   }
   impl->err_reader = std::thread(read_all, err[0], impl, false);
-  impl->in_writer = std::thread([fd = in[1], data = spec.stdin_data] {
+  impl->in_writer = std::thread([fd = in[1], data = launch.stdin_data] {
     // A child that exits without reading makes this fail; that is fine.
     ::signal(SIGPIPE, SIG_IGN);
     std::string_view rest = data;

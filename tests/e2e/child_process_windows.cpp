@@ -95,7 +95,7 @@ std::optional<int> Process::Impl::wait_exit(int timeout_ms) {
   return native->status;
 }
 
-Result<Process> Process::start(const ProcessSpec& spec) {
+Result<Process> Process::start(const ProcessSpec& launch) {
   // The environment: this process's, with the changes applied (names compare
   // without regard to case, as Windows does).
   std::map<std::wstring, std::wstring> env;  // upper-case name -> "Name=value"
@@ -107,7 +107,7 @@ Result<Process> Process::start(const ProcessSpec& spec) {
     }
     ::FreeEnvironmentStringsW(block);
   }
-  for (const EnvChange& c : spec.env) {
+  for (const EnvChange& c : launch.env) {
     const std::wstring name = wide(c.name);
     if (c.value) {
       env[upper(name)] = name + L"=" + wide(*c.value);
@@ -122,9 +122,9 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   }
   env_block += L'\0';
 
-  const std::wstring program = wide(spec.program);
+  const std::wstring program = wide(launch.program);
   std::wstring command_line = quote(program);
-  for (const std::string& a : spec.args) command_line += L" " + quote(wide(a));
+  for (const std::string& a : launch.args) command_line += L" " + quote(wide(a));
 
   std::lock_guard spawn_lock(spawn_mutex);
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -156,7 +156,7 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   for (HANDLE h : {in_r, out_w, err_w}) ::CloseHandle(h);
   if (!ok) {
     for (HANDLE h : {in_w, out_r, err_r}) ::CloseHandle(h);
-    return fail(error + " " + spec.program);
+    return fail(error + " " + launch.program);
   }
   ::CloseHandle(pi.hThread);
 
@@ -164,14 +164,14 @@ Result<Process> Process::start(const ProcessSpec& spec) {
   p.impl_ = std::make_unique<Impl>();
   Impl* impl = p.impl_.get();
   impl->native->process = pi.hProcess;
-  if (spec.stdout_closed) {
+  if (launch.stdout_closed) {
     ::CloseHandle(out_r);
     impl->out_closed = true;
   } else {
     impl->out_reader = std::thread(read_all, out_r, impl, true);
   }
   impl->err_reader = std::thread(read_all, err_r, impl, false);
-  impl->in_writer = std::thread([h = in_w, data = spec.stdin_data] {
+  impl->in_writer = std::thread([h = in_w, data = launch.stdin_data] {
     std::string_view rest = data;
     while (!rest.empty()) {
       DWORD written = 0;

@@ -172,14 +172,14 @@ std::string TempDir::make_dir(std::string_view relative) const {
 namespace {
 
 ProcessSpec tool_spec(const std::vector<std::string>& args, const ToolOptions& options) {
-  ProcessSpec spec;
-  spec.program = tool_path();
-  spec.args = args;
-  spec.stdin_data = options.stdin_data;
-  spec.env = {{"RARIVERID_INSTANCE", std::nullopt}, {"REZORURIZ_INSTANCE", std::nullopt}};
-  spec.env.insert(spec.env.end(), options.env.begin(), options.env.end());
-  spec.stdout_closed = options.stdout_closed || options.close_stdout;
-  return spec;
+  ProcessSpec launch;
+  launch.program = tool_path();
+  launch.args = args;
+  launch.stdin_data = options.stdin_data;
+  launch.env = {{"RARIVERID_INSTANCE", std::nullopt}, {"REZORURIZ_INSTANCE", std::nullopt}};
+  launch.env.insert(launch.env.end(), options.env.begin(), options.env.end());
+  launch.stdout_closed = options.stdout_closed || options.close_stdout;
+  return launch;
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ std::string hex(std::string_view bytes) {
 }
 
 ProcessSpec probe(std::vector<std::string> args) {
-  ProcessSpec spec;
-  spec.program = native_program_path(RARED_PLATFORM_PROBE_EXE);
-  spec.args = std::move(args);
-  return spec;
+  ProcessSpec launch;
+  launch.program = native_program_path(RARED_PLATFORM_PROBE_EXE);
+  launch.args = std::move(args);
+  return launch;
 }
 
 TEST(PlatformProcess, ArgumentsArriveAsUtf8) {
@@ -56,20 +56,20 @@ TEST(PlatformProcess, EnvironmentValuesAreToldApart) {
       {rared::platform::is_windows ? "a\xED\xA0\x80" : "a\xFF", "not_unicode\n"},
   };
   for (const Case& c : cases) {
-    ProcessSpec spec = probe({"env", "RARED_PROBE_VALUE"});
-    spec.env = {{"RARED_PROBE_VALUE", c.value}};
-    const ProcessResult r = run_process(spec, 60000);
+    ProcessSpec launch = probe({"env", "RARED_PROBE_VALUE"});
+    launch.env = {{"RARED_PROBE_VALUE", c.value}};
+    const ProcessResult r = run_process(launch, 60000);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, c.expected) << c.value.value_or("(unset)");
   }
 }
 
 TEST(PlatformProcess, StandardStreamsCarryBytesUnchanged) {
-  ProcessSpec spec = probe({"echo"});
-  spec.stdin_data = std::string("a\r\nb\nc\0\xFF\x1A" "end", 12);
-  const ProcessResult r = run_process(spec, 60000);
+  ProcessSpec launch = probe({"echo"});
+  launch.stdin_data = std::string("a\r\nb\nc\0\xFF\x1A" "end", 12);
+  const ProcessResult r = run_process(launch, 60000);
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(hex(r.out), hex(spec.stdin_data));
+  EXPECT_EQ(hex(r.out), hex(launch.stdin_data));
 }
 
 TEST(PlatformProcess, PipeIsNotATerminal) {
@@ -78,9 +78,9 @@ TEST(PlatformProcess, PipeIsNotATerminal) {
 }
 
 TEST(PlatformProcess, WritingToAClosedOutputIsAnErrorValue) {
-  ProcessSpec spec = probe({"lines", "3"});
-  spec.stdout_closed = true;
-  const ProcessResult r = run_process(spec, 60000);
+  ProcessSpec launch = probe({"lines", "3"});
+  launch.stdout_closed = true;
+  const ProcessResult r = run_process(launch, 60000);
   // Status 5 is the probe's own: the write failed and the process went on.
   EXPECT_EQ(r.exit_code, 5) << r.err;
   EXPECT_TRUE(r.err.starts_with("stdout: ")) << r.err;

@@ -197,41 +197,41 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
   EXPECT_EQ(catalog.front().name, "status.get");
   EXPECT_EQ(catalog.back().name, "events.subscribe");
   std::size_t without_params = 0;
-  for (const MethodSpec& spec : catalog) {
-    if (!spec.has_params) {
+  for (const MethodSpec& method : catalog) {
+    if (!method.has_params) {
       ++without_params;
-      EXPECT_TRUE(spec.params.empty()) << spec.name;
+      EXPECT_TRUE(method.params.empty()) << method.name;
     }
-    EXPECT_EQ(spec.description.empty(), spec.name == "peek.end") << spec.name;
+    EXPECT_EQ(method.description.empty(), method.name == "peek.end") << method.name;
   }
   EXPECT_EQ(without_params, 9u);
   // Every method, written with all its parameters set, carries exactly the
   // catalog's parameter names.
   for (const LineCase& c : every_method()) {
-    const MethodSpec& spec = catalog[c.method.index()];
-    EXPECT_EQ(spec.name, method_name(c.method));
+    const MethodSpec& method = catalog[c.method.index()];
+    EXPECT_EQ(method.name, method_name(c.method));
     std::string line = line_for(c.method);
     auto parsed = nlohmann::json::parse(line.substr(0, line.size() - 1));
     if (!parsed.contains("params")) continue;
     // The member order shows only in the text (nlohmann sorts keys).
     std::string params = line.substr(line.find("\"params\":") + 9);
     std::size_t at = 0;
-    for (const ParamSpec& p : spec.params) {
+    for (const ParamSpec& p : method.params) {
       std::string key;
       key.append("\"").append(p.name).append("\":");
       at = params.find(key, at);
-      EXPECT_NE(at, std::string::npos) << spec.name << " " << p.name;
+      EXPECT_NE(at, std::string::npos) << method.name << " " << p.name;
     }
-    EXPECT_EQ(parsed["params"].size(), spec.params.size()) << spec.name;
+    EXPECT_EQ(parsed["params"].size(), method.params.size()) << method.name;
   }
 }
 
 TEST(MethodCatalog, RequiredFollowsTypeAndDefaults) {
   const auto& catalog = method_catalog();
   auto find = [&](std::string_view m, std::string_view p) -> const ParamSpec* {
-    for (const auto& spec : catalog) {
-      if (spec.name != m) continue;
-      for (const auto& ps : spec.params) if (ps.name == p) return &ps;
+    for (const auto& method : catalog) {
+      if (method.name != m) continue;
+      for (const auto& ps : method.params) if (ps.name == p) return &ps;
     }
     return nullptr;
   };
