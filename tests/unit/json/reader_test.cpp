@@ -240,10 +240,10 @@ TEST(ReaderTruncation, EveryPrefixEndsWithAnEofMessageAtTheEnd) {
 
 TEST(ReaderMutation, DamagedTextNeverCrashes) {
   const std::string doc = kSampleDocument;
-  std::uint32_t seed = 12345;
+  std::uint32_t rng_state = 12345;
   auto next = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
+    rng_state = rng_state * 1664525u + 1013904223u;
+    return rng_state >> 8;
   };
   const char replacements[] = "{}[],:\"\\-+.eE0123456789tfnu \x01\x80\xff";
   for (int i = 0; i < 20000; ++i) {
