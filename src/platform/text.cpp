@@ -86,12 +86,15 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-std::u16string utf8_to_utf16(std::string_view bytes) {
+namespace {
+
+// Both conversions share one loop; `generalized` also accepts encoded surrogates.
+std::u16string to_utf16(std::string_view bytes, bool generalized) {
   std::u16string out;
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const long cp = decode_one(bytes, i, false);
+    const long cp = decode_one(bytes, i, generalized);
     if (cp < 0) {
       out += u'\uFFFD';
     } else if (cp >= 0x10000) {
@@ -105,24 +108,11 @@ std::u16string utf8_to_utf16(std::string_view bytes) {
   return out;
 }
 
-std::u16string generalized_utf8_to_utf16(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const long cp = decode_one(bytes, i, true);
-    if (cp < 0) {
-      out += u'\uFFFD';
-    } else if (cp >= 0x10000) {
-      const auto v = static_cast<std::uint32_t>(cp) - 0x10000;
-      out += static_cast<char16_t>(0xD800 + (v >> 10));
-      out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
-  }
-  return out;
-}
+}  // namespace
+
+std::u16string utf8_to_utf16(std::string_view bytes) { return to_utf16(bytes, false); }
+
+std::u16string generalized_utf8_to_utf16(std::string_view bytes) { return to_utf16(bytes, true); }
 
 std::string utf16_to_utf8(std::u16string_view units, bool lossy, bool* ok) {
   if (ok) *ok = true;
