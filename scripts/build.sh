@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind="${1:-native}"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 case "$kind" in
   native)   dir=build/native;   args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   sanitize) dir=build/sanitize; args=(-DCMAKE_BUILD_TYPE=Debug -DRARED_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++) ;;
@@ -12,5 +12,7 @@ case "$kind" in
   bench)    dir=build/bench;    args=(-DCMAKE_BUILD_TYPE=Release -DRARED_BENCH=ON -DBUILD_TESTING=OFF) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
+# A compiler cache, where one is installed, makes rebuilds after small changes quick.
+if command -v ccache >/dev/null; then args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$root/$dir" -j "$jobs"
