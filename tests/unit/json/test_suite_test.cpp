@@ -21,7 +21,7 @@ std::string read_file(const fs::path& p) {
 }
 
 TEST(JsonTestSuite, AcceptsAndRefusesAsExpected) {
-  const fs::path dir = fs::path(RARED_TESTDATA_DIR) / "JSONTestSuite" / "test_parsing";
+  const fs::path dir = fs::path(RARED_TESTDATA_DIR) / "json-conformance" / "test_parsing";
   std::error_code ec;
   ASSERT_TRUE(fs::is_directory(dir, ec)) << dir.string();
   std::size_t accepted = 0, refused = 0, either = 0;
