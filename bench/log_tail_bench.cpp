@@ -1,16 +1,30 @@
-// `log -n 50` reads the log from its end: the cost must not grow with the
-// file. Times the tail of a 1 MB and a 2 GB log (the big one sparse, so it is
-// made in an instant) that end in the same lines, and prints the ratio.
+// `log -n 50` must read the whole log once (to check that it is UTF-8
+// throughout) and so cannot beat reading the file; its cost should stay close
+// to that of `cat` on the same file, and its memory must not grow with the
+// file. Times, on one generated log of ordinary lines:
+//   cat          a plain read of the whole file in the same chunk size;
+//   log_tail_50  finding and printing the last 50 lines (to a sink);
+//   log_whole    `log -n 0`: the check, then the whole file printed.
+// It then prints the ratio of the tail to `cat` and the process's peak
+// resident memory, which must stay far below the size of the file.
 //
+// The log is 512 MiB unless RARED_LOG_BENCH_MB says otherwise (2048 for the
+// 2 GB case); it is written to the temporary folder and removed at the end.
+//
+// POSIX only (peak memory from getrusage); built with scripts/build.sh bench.
 // Run: build/bench/bench/log_tail_bench
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cli/log.h"
 #include "platform/files.h"
@@ -18,20 +32,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kSmall = 1ull << 20;
-constexpr std::uint64_t kLarge = 2ull << 30;
-
-std::string lines(std::size_t bytes) {
-  std::string text;
-  for (int i = 0; text.size() < bytes; ++i) {
-    text += "2026-12-16T15:00:00.000Z INFO  fence.changed id=" + std::to_string(i) + " rect=10,20,300,200\n";
-  }
-  return text;
-}
-
-const std::string& end_lines() {
-  static const std::string text = lines(64 * 1024);
-  return text;
+std::uint64_t log_size() {
+  const char* mb = std::getenv("RARED_LOG_BENCH_MB");
+  const std::uint64_t n = mb != nullptr ? std::strtoull(mb, nullptr, 10) : 0;
+  return (n > 0 ? n : 512) << 20;
 }
 
 fs::path folder() {
@@ -39,38 +43,72 @@ fs::path folder() {
   return dir;
 }
 
-// A log of `size` bytes ending in end_lines(); everything before it is real
-// lines for the small file and a hole (sparse zeros) for the large one.
-fs::path make_log(std::uint64_t size, bool sparse) {
+// A log of about `size` bytes of lines like the application's, with a
+// non-ASCII character now and then; written in pieces so that making it
+// does not take the memory the benchmark is about.
+fs::path make_log(std::uint64_t size) {
   fs::create_directories(folder());
-  const fs::path path = folder() / ("rariverid-" + std::to_string(size) + ".log");
-  const std::uint64_t head = size - end_lines().size();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!sparse) {
-      const std::string body = lines(static_cast<std::size_t>(head));
-      out.write(body.data(), static_cast<std::streamsize>(head));
+  const fs::path path = folder() / "rariverid.log";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::string piece;
+  std::uint64_t written = 0;
+  for (std::uint64_t i = 0; written < size; ++i) {
+    piece += "2026-12-16T15:00:00.000Z INFO  fence.changed id=" + std::to_string(i) + " title=B\xC3\xBCro rect=10,20,300,200\n";
+    if (piece.size() >= (1u << 20)) {
+      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      written += piece.size();
+      piece.clear();
     }
   }
-  if (sparse) fs::resize_file(path, head);
-  std::ofstream(path, std::ios::binary | std::ios::app)
-      .write(end_lines().data(), static_cast<std::streamsize>(end_lines().size()));
   return path;
 }
 
-void tail_of(benchmark::State& state, const fs::path& path) {
+double peak_rss_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void cat(benchmark::State& state, const fs::path& path) {
+  std::vector<char> buffer(rared::cli::log_read_chunk);
   for (auto _ : state) {
     auto file = rared::platform::FileReader::open(path);
     if (!file) {
       state.SkipWithError("cannot open the log");
       return;
     }
-    auto tail = rared::cli::read_log_tail(*file, 50);
+    std::uint64_t total = 0;
+    for (;;) {
+      auto n = file->read_some(buffer.data(), buffer.size());
+      if (!n || *n == 0) break;
+      total += *n;
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+
+void log_tail(benchmark::State& state, const fs::path& path, std::uint64_t lines) {
+  for (auto _ : state) {
+    auto file = rared::platform::FileReader::open(path);
+    if (!file) {
+      state.SkipWithError("cannot open the log");
+      return;
+    }
+    auto tail = rared::cli::find_log_tail(*file, lines);
     if (!tail) {
       state.SkipWithError(tail.error().c_str());
       return;
     }
-    benchmark::DoNotOptimize(tail->text.data());
+    std::uint64_t printed = 0;
+    auto copied = rared::cli::copy_log_tail(*file, *tail, [&printed](std::string_view bytes) {
+      printed += bytes.size();
+      return true;
+    });
+    if (!copied) {
+      state.SkipWithError(copied.error().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(printed);
   }
 }
 
@@ -96,19 +134,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path small = make_log(kSmall, false);
-  const fs::path large = make_log(kLarge, true);
-  benchmark::RegisterBenchmark("log_tail_50/1MB", [small](benchmark::State& s) { tail_of(s, small); });
-  benchmark::RegisterBenchmark("log_tail_50/2GB", [large](benchmark::State& s) { tail_of(s, large); });
+  const std::uint64_t size = log_size();
+  const fs::path log = make_log(size);
+  const double rss_before = peak_rss_mb();
+  benchmark::RegisterBenchmark("cat", [log](benchmark::State& s) { cat(s, log); })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("log_tail_50", [log](benchmark::State& s) { log_tail(s, log, 50); })
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("log_whole", [log](benchmark::State& s) { log_tail(s, log, 0); })
+      ->Unit(benchmark::kMillisecond);
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double a = reporter.time("log_tail_50/1MB");
-  const double b = reporter.time("log_tail_50/2GB");
-  if (a > 0 && b > 0) std::printf("ratio 2GB / 1MB: %.3f (goal <= 1.2)\n", b / a);
+  const double cat_ns = reporter.time("cat");
+  const double tail_ns = reporter.time("log_tail_50");
+  std::printf("log file: %.0f MiB\n", static_cast<double>(size) / (1 << 20));
+  if (cat_ns > 0 && tail_ns > 0) std::printf("ratio log_tail_50 / cat: %.2f\n", tail_ns / cat_ns);
+  std::printf("peak resident memory: %.1f MiB before the runs, %.1f MiB after\n", rss_before, peak_rss_mb());
   std::error_code ec;
   fs::remove_all(folder(), ec);
   return 0;

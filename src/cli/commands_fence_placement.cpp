@@ -80,6 +80,16 @@ CommandResult run_fence_resize(const RunContext& ctx, FenceCmd::Resize command) 
 
 namespace {
 
+// Like rect_to_json_value, with x and y as computed, even beyond 32 bits.
+json::Value placed_rect_to_json_value(const PlacedRect& rect) {
+  json::Value out = json::Value::object();
+  out.set("x", json::Value(static_cast<long long>(rect.x)));
+  out.set("y", json::Value(static_cast<long long>(rect.y)));
+  out.set("w", rect.w);
+  out.set("h", rect.h);
+  return out;
+}
+
 CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Side side, const std::string& selector,
                             std::optional<std::string> portal) {
   // The reference: its id and rectangle, then its title and monitor.
@@ -124,20 +134,24 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
 
   const std::int32_t w = command.size ? command.size->w : reference.w;
   const std::int32_t h = command.size ? command.size->h : reference.h;
-  const ipc::Rect rect = place_beside(reference, side, gap, w, h);
+  const PlacedRect placed = place_beside(reference, side, gap, w, h);
+  const std::optional<ipc::Rect> fitting = as_rect(placed);
 
-  if (work_area && !fits_work_area(rect, *work_area)) {
+  // A corner beyond the 32-bit range is on no monitor: refused like one that
+  // leaves the work area, also when the work area is not known.
+  if ((work_area && !fits_work_area(placed, *work_area)) || !fitting) {
     ipc::IpcError error = ipc::make_error(
         ipc::ErrorCode::invalid_value,
         "a " + std::to_string(w) + "x" + std::to_string(h) + " fence " + std::string(side_option_word(side)) + " " +
             reference_title + " would leave the work area of its monitor",
         "Pass a smaller --size, pick another side, or give an explicit --rect");
     json::Value details = json::Value::object();
-    details.set("rect", ipc::rect_to_json_value(rect));
-    details.set("workArea", ipc::rect_to_json_value(*work_area));
+    details.set("rect", placed_rect_to_json_value(placed));
+    if (work_area) details.set("workArea", ipc::rect_to_json_value(*work_area));
     error.details = std::move(details);
     return rared::fail(std::move(error));
   }
+  const ipc::Rect rect = *fitting;
 
   auto fences = ipc::ipc_request(ctx, m::FencesList{});
   if (!fences) return rared::fail(std::move(fences).error());

@@ -341,9 +341,13 @@ class Walker {
     if (next.size() > 1 && next[0] == '-') {
       bool accepted = a.hyphen == HyphenValues::Any ||
                       (a.hyphen == HyphenValues::NegativeNumber && is_negative_number(next));
-      if (!accepted)
+      // The "--name=value" form helps only where such a word can be a valid
+      // value: for a number it would just fail differently.
+      if (!accepted) {
+        if (a.kind != ValueKind::Text) return usage_error(path_, missing);
         return usage_error(path_, missing,
                            "to pass '" + next + "' as a value, use '--" + a.long_name + "=" + next + "'");
+      }
     }
     ++i_;
     level().word_count++;

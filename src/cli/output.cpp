@@ -88,7 +88,7 @@ json::Value attach_warning(json::Value value, std::optional<std::string> warning
 json::Value shape_output(const std::vector<std::string>& fields, CommandOutput output) {
   std::vector<FieldPath> paths = split_field_path(fields);
   json::Value value = std::move(output.value);
-  if (!paths.empty() && (value.is_array() || value.is_object())) {
+  if (!paths.empty() && !output.error_document && (value.is_array() || value.is_object())) {
     value = project_fields(std::move(value), paths);
   }
   return attach_warning(std::move(value), std::move(output.warning));

@@ -20,6 +20,9 @@ struct CommandOutput {
   std::optional<std::string> warning;  // merged into the printed result
   json::Value value;                   // the result to print
   std::uint8_t exit_code = 0;          // 0, or 1 for a partly failed batch / a failed check
+  // The value is an error document printed in place of a result (an
+  // application error inside the event stream): printed whole, never projected.
+  bool error_document = false;
 };
 
 // One --fields entry split at its full stops; never empty.
@@ -40,8 +43,8 @@ json::Value project_fields(json::Value value, const std::vector<FieldPath>& path
 // any other value becomes {"result": value, "warning": text}.
 json::Value attach_warning(json::Value value, std::optional<std::string> warning);
 
-// Projection (only of arrays and objects, only when there is a usable path),
-// then the warning.
+// Projection (only of arrays and objects, only when there is a usable path,
+// never of an error document), then the warning.
 json::Value shape_output(const std::vector<std::string>& fields, CommandOutput output);
 
 // Rendering: indented or one line, optionally ASCII-only.

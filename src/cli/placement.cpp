@@ -9,13 +9,9 @@ namespace rared::cli {
 
 namespace {
 
-// Signed 32-bit arithmetic that wraps instead of overflowing.
-std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
+// The edge beyond a position: position + extent, in 64 bits so that no sum of
+// two 32-bit values overflows.
+std::int64_t far_edge(std::int64_t position, std::int32_t extent) { return position + extent; }
 
 }  // namespace
 
@@ -61,24 +57,33 @@ std::int32_t gap_in_physical_pixels(float dpi, std::int64_t gap_dip) {
   return static_cast<std::int32_t>(gap);
 }
 
-ipc::Rect place_beside(const ipc::Rect& r, Side side, std::int32_t gap, std::int32_t w, std::int32_t h) {
-  switch (side) {
-    case Side::Below: return {r.x, wrap_add(wrap_add(r.y, r.h), gap), w, h};
-    case Side::Above: return {r.x, wrap_sub(wrap_sub(r.y, gap), h), w, h};
-    case Side::RightOf: return {wrap_add(wrap_add(r.x, r.w), gap), r.y, w, h};
-    case Side::LeftOf: return {wrap_sub(wrap_sub(r.x, gap), w), r.y, w, h};
-  }
-  return r;
+std::optional<ipc::Rect> as_rect(const PlacedRect& rect) {
+  constexpr std::int64_t min = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
+  if (rect.x < min || rect.x > max || rect.y < min || rect.y > max) return std::nullopt;
+  return ipc::Rect{static_cast<std::int32_t>(rect.x), static_cast<std::int32_t>(rect.y), rect.w, rect.h};
 }
 
-bool fits_work_area(const ipc::Rect& n, const ipc::Rect& a) {
-  return n.x >= a.x && n.y >= a.y && wrap_add(n.x, n.w) <= wrap_add(a.x, a.w) &&
-         wrap_add(n.y, n.h) <= wrap_add(a.y, a.h);
+PlacedRect place_beside(const ipc::Rect& r, Side side, std::int32_t gap, std::int32_t w, std::int32_t h) {
+  const std::int64_t x = r.x;
+  const std::int64_t y = r.y;
+  switch (side) {
+    case Side::Below: return {x, far_edge(y, r.h) + gap, w, h};
+    case Side::Above: return {x, y - gap - h, w, h};
+    case Side::RightOf: return {far_edge(x, r.w) + gap, y, w, h};
+    case Side::LeftOf: return {x - gap - w, y, w, h};
+  }
+  return {x, y, r.w, r.h};
+}
+
+bool fits_work_area(const PlacedRect& n, const ipc::Rect& a) {
+  return n.x >= a.x && n.y >= a.y && far_edge(n.x, n.w) <= far_edge(a.x, a.w) &&
+         far_edge(n.y, n.h) <= far_edge(a.y, a.h);
 }
 
 bool rects_overlap(const ipc::Rect& n, const ipc::Rect& f) {
-  return n.y < wrap_add(f.y, f.h) && n.x < wrap_add(f.x, f.w) && wrap_add(n.x, n.w) > f.x &&
-         wrap_add(n.y, n.h) > f.y;
+  return n.y < far_edge(f.y, f.h) && n.x < far_edge(f.x, f.w) && far_edge(n.x, n.w) > f.x &&
+         far_edge(n.y, n.h) > f.y;
 }
 
 std::optional<std::string> OverlappingFenceTitles::next() {

@@ -53,14 +53,28 @@ std::int64_t snapping_gap_dip(const std::optional<std::int64_t>& reply);
 // beyond the signed 32-bit range gives its largest value.
 std::int32_t gap_in_physical_pixels(float dpi, std::int64_t gap_dip);
 
+// A computed rectangle: its corner may lie beyond the 32-bit range of a Rect.
+struct PlacedRect {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  friend bool operator==(const PlacedRect&, const PlacedRect&) = default;
+};
+
+// The rectangle as a Rect, or nothing when x or y does not fit in 32 bits.
+std::optional<ipc::Rect> as_rect(const PlacedRect& rect);
+
 // The new fence's rectangle (w × h) beside the reference rectangle at the
-// gap. Sums wrap around in signed 32-bit.
-ipc::Rect place_beside(const ipc::Rect& reference, Side side, std::int32_t gap, std::int32_t w, std::int32_t h);
+// gap, computed without overflow.
+PlacedRect place_beside(const ipc::Rect& reference, Side side, std::int32_t gap, std::int32_t w, std::int32_t h);
 
-// Whether the rectangle lies inside the work area (edges may coincide).
-bool fits_work_area(const ipc::Rect& rect, const ipc::Rect& work_area);
+// Whether the rectangle lies inside the work area (edges may coincide); the
+// edges are compared as true values, not wrapped to 32 bits.
+bool fits_work_area(const PlacedRect& rect, const ipc::Rect& work_area);
 
-// Whether two rectangles share at least one pixel (touching edges do not).
+// Whether two rectangles share at least one pixel (touching edges do not);
+// the far edges are summed without overflow.
 bool rects_overlap(const ipc::Rect& a, const ipc::Rect& b);
 
 // Walks the elements of a `fences.list` result and yields, one at a time, the

@@ -11,7 +11,7 @@ description: Configure Rariverid (Windows desktop fences) from the terminal - li
 
 # rared-avi
 
-`rared-avi` drives a running Rariverid, the Windows desktop organiser that gathers desktop icons into fences (boxes on the desktop). A fence is a virtual fence (icons are assigned to it), a folder portal (it shows a real folder on disk) or the inbox, the one fence that receives every icon not assigned elsewhere. Every command prints JSON on stdout, except `log`, which prints the application's log as text. Errors are one JSON document on stderr: `{"error":{"code","message","hint?","details?"}}`.
+`rared-avi` drives a running Rariverid, the Windows desktop organiser that gathers desktop icons into fences (boxes on the desktop). A fence is a virtual fence (icons are assigned to it), a folder portal (it shows a real folder on disk) or the inbox, the one fence that receives every icon not assigned elsewhere. Every command prints JSON on stdout, except `log`, which prints the application's log as text. Errors are one JSON document on stderr: `{"error":{"code","message","hint?","details?"}}`, except a command line that cannot be parsed: that gets plain text on stderr (the error, the usage line and a pointer to `--help`) and exit code 2.
 
 Flags: `rared-avi --help` and `rared-avi <command> --help` (each help page ends with an example). Machine-readable catalog of every command, exit code and error code: `rared-avi describe`. JSON Schemas of every record: `rared-avi describe --schema <Name>` (for example `FenceDto`, `ItemDto`, `Settings`, `Cond`).
 
@@ -41,7 +41,7 @@ When `rared-avi` is not on the PATH, call it by its full path: `& "C:\Tools\rare
 ## Reading replies
 
 - Mutations return `{"changed": bool, ...}`. `changed: false` means the state was already as requested; it is not an error.
-- A reply may carry `warning`: the command was applied but something secondary failed. Report it to the user.
+- A reply may carry `warning`: the command was applied but something secondary failed. Report it to the user. An object result gains a `warning` member; a list result is wrapped as `{"result": [...], "warning": "..."}`, so check for `result` before iterating.
 - `fence delete` (with items), `rule apply` (when it moves something), `snapshot restore`, `config import`, `backup restore` and big `item move` batches take an automatic layout snapshot first and return its `snapshotId`.
 - Coordinates are physical pixels in virtual-screen space: the primary monitor's top-left is 0,0; monitors to the left have negative `x`.
 - A fence shown as a tab inside another fence's window has `tabHost` set, reports its host's `rect` and has `windowRect: null`. Address the host to move or resize it.

@@ -42,10 +42,10 @@ bool is_heartbeat(const json::Value& value) {
 }
 
 // An event, or an application error inside the stream, which is printed like
-// an event and does not end the stream.
+// an event (but whole: --fields would blank it) and does not end the stream.
 CommandOutput stream_line_output(ipc::Response response) {
   auto result = ipc::response_to_result(std::move(response));
-  if (!result) return CommandOutput{std::nullopt, error_envelope(result.error()), 0};
+  if (!result) return CommandOutput{std::nullopt, error_envelope(result.error()), 0, true};
   return CommandOutput{std::move(result->warning), std::move(result->value), 0};
 }
 

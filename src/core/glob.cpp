@@ -6,38 +6,42 @@ namespace rared::core {
 
 namespace {
 
-// The pattern is consumed left to right. "*" first tries the rest of the
-// pattern after consuming as few text characters as possible; when every
-// split fails it takes the whole remaining text. Backtracking keeps no memo:
-// patterns are short command-line texts and the texts are file names.
-bool match_from(std::u32string_view p, std::u32string_view t) {
-  while (!t.empty()) {
-    if (p.empty()) return false;
-    const char32_t pc = p.front();
-    if (pc == U'*') {
-      const std::u32string_view rest = p.substr(1);
-      for (std::size_t k = 0; k < t.size(); ++k) {
-        if (match_from(rest, t.substr(k))) return true;
-      }
-      t = {};
-      p = rest;
+// "*" matches any run of characters, so only the most recent "*" ever needs
+// to be revisited: whatever the earlier stars took, the latest one can take
+// any text up to the point the rest of the pattern needs, so trying other
+// splits for them cannot turn a failure into a match. On a mismatch the
+// latest star takes one more character and the pattern after it starts
+// again; the resume point only ever moves on, so a match costs at most
+// pattern length x text length comparisons and needs no recursion.
+bool match_whole(std::u32string_view p, std::u32string_view t) {
+  std::size_t pi = 0;
+  std::size_t ti = 0;
+  std::size_t star = std::u32string_view::npos;  // the position after the last "*" seen
+  std::size_t resume = 0;                        // where the text goes on when that "*" takes one more
+  while (ti < t.size()) {
+    if (pi < p.size() && p[pi] == U'*') {
+      star = ++pi;
+      resume = ti;
       continue;
     }
-    if (pc != U'?' && !chars_equal_ignore_case(pc, t.front())) return false;
-    p.remove_prefix(1);
-    t.remove_prefix(1);
+    if (pi < p.size() && (p[pi] == U'?' || chars_equal_ignore_case(p[pi], t[ti]))) {
+      ++pi;
+      ++ti;
+      continue;
+    }
+    if (star == std::u32string_view::npos) return false;
+    pi = star;
+    ti = ++resume;
   }
-  for (char32_t pc : p) {
-    if (pc != U'*') return false;
-  }
-  return true;
+  while (pi < p.size() && p[pi] == U'*') ++pi;
+  return pi == p.size();
 }
 
 }  // namespace
 
 GlobPattern::GlobPattern(std::string_view pattern) : pattern_(decode_utf8(pattern)) {}
 
-bool GlobPattern::matches(std::u32string_view text) const { return match_from(pattern_, text); }
+bool GlobPattern::matches(std::u32string_view text) const { return match_whole(pattern_, text); }
 
 bool GlobPattern::matches(std::string_view text) const { return matches(std::u32string_view(decode_utf8(text))); }
 

@@ -95,10 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TailCase>& info) { return info.param.name; });
 
 TEST(Log, InvalidUtf8FailsBeforeAnythingIsPrinted) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"-n", "1"}, std::vector<std::string>{"-n", "0"}}) {
+  struct Case {
+    std::string content;
+    std::vector<std::string> args;
+  };
+  // Also when the bad bytes lie before the lines that would be printed.
+  for (const Case& c : {Case{"ok\nbad \xC3\x28 here\n", {"-n", "1"}}, Case{"ok\nbad \xC3\x28 here\n", {"-n", "0"}},
+                        Case{"a\n\xFF\xFE\nb\nc\n", {"-n", "2"}}}) {
     LogSetup s;
-    s.write("ok\nbad \xC3\x28 here\n");
-    const ProcessResult r = run_tool(s.args(args), s.options());
+    s.write(c.content);
+    const ProcessResult r = run_tool(s.args(c.args), s.options());
     EXPECT_EQ(r.out, "");
     const json want = {{"error",
                         {{"code", "internal"},

@@ -147,6 +147,38 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(or give an explicit --rect","message":"a 400x300 fence --right-of f1 would leave the work area )"
                     R"(of its monitor"}})" "\n",
                     1},
+        // The far edge is compared as a true value: 100 + 2147483647 does not
+        // wrap around into the work area.
+        CommandCase{"huge_size_leaves_work_area",
+                    {"fence", "create", "--title", "T", "--below", "Work", "--size", "2147483647,100"},
+                    {get_work, get_by_id, list_monitors, get_gap},
+                    {work_fence(), work_fence(), monitors(144), ok(8)},
+                    "",
+                    R"({"error":{"code":"invalid_value","details":{"rect":{"h":100,"w":2147483647,"x":100,"y":412},)"
+                    R"("workArea":{"h":1040,"w":1920,"x":0,"y":0}},"hint":"Pass a smaller --size, pick another side, )"
+                    R"(or give an explicit --rect","message":"a 2147483647x100 fence --below Work would leave the work )"
+                    R"(area of its monitor"}})" "\n",
+                    1},
+        // Without a work area the overlap test still sees the true far edge.
+        CommandCase{"huge_size_overlap_without_work_area",
+                    {"fence", "create", "--title", "T", "--right-of", "Work", "--size", "2147483647,300"},
+                    {get_work, get_by_id, list_monitors, get_gap, list_fences,
+                     create(R"({"title":"T","rect":{"x":508,"y":100,"w":2147483647,"h":300}})")},
+                    {work_fence(), ok({{"id", "f1d2"}, {"title", "Work"}, {"monitor", "M9"}}), monitors(144), ok(8),
+                     ok(json::array({fence_at("Notes", 600, 100, 10, 10)})), created()},
+                    R"({"changed":true,"fence":{"id":"n3w"},"warning":"the new fence overlaps Notes"})" "\n"},
+        // A corner beyond the 32-bit range is refused even without a work area;
+        // the details then hold the rectangle alone.
+        CommandCase{"corner_beyond_32_bits",
+                    {"fence", "create", "--title", "T", "--right-of", "Work"},
+                    {get_work, get_by_id, list_monitors, get_gap},
+                    {work_fence({{"x", 2147483400}, {"y", 100}, {"w", 400}, {"h", 300}}),
+                     ok({{"id", "f1d2"}, {"title", "Work"}, {"monitor", "M9"}}), monitors(144), ok(8)},
+                    "",
+                    R"({"error":{"code":"invalid_value","details":{"rect":{"h":300,"w":400,"x":2147483808,"y":100}},)"
+                    R"("hint":"Pass a smaller --size, pick another side, or give an explicit --rect","message":)"
+                    R"("a 400x300 fence --right-of Work would leave the work area of its monitor"}})" "\n",
+                    1},
         // A reference on a disconnected monitor.
         CommandCase{"reference_without_geometry",
                     {"fence", "create", "--title", "N", "--below", "Work"},

@@ -97,6 +97,15 @@ TEST(Watch, AnApplicationErrorInTheStreamIsPrintedLikeAnEvent) {
   auto once = watch({"--once"}, {send_json(kAck), send_json(kStreamError)}, "hang");
   EXPECT_EQ(once.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})" "\n");
   EXPECT_EQ(once.result.exit_code, 0);
+
+  // --fields shapes the events but never an error document.
+  auto fields = watch({"--fields", "seq,event"},
+                      {send_json(kAck), send_json(kStreamError), send_json(event(2, "b"))});
+  EXPECT_EQ(fields.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})" "\n"
+                               R"({"event":"b","seq":2})" "\n");
+  auto once_fields = watch({"--fields", "item.id", "--once"}, {send_json(kAck), send_json(kStreamError)}, "hang");
+  EXPECT_EQ(once_fields.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})" "\n");
+  EXPECT_EQ(once_fields.result.exit_code, 0);
 }
 
 TEST(Watch, AMalformedLineEndsTheStream) {

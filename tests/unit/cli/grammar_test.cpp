@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/engine.h"
@@ -258,10 +259,27 @@ TEST(UsageErrorText, FenceSetUsesTheUsageOverride) {
       << text;
 }
 
-TEST(UsageErrorText, NegativeValueGetsAHint) {
-  auto out = parse_command_line({"--timeout", "-1", "status"});
-  EXPECT_NE(std::get<ParseExit>(out).text.find("tip: to pass '-1' as a value, use '--timeout=-1'"),
-            std::string::npos);
+TEST(UsageErrorText, HyphenValueTipOnlyWhereSuchAValueCanBeValid) {
+  // A text value may begin with "-".
+  for (const auto& [args, tip] : {std::pair<Args, std::string>{{"--instance", "-1", "status"}, "'--instance=-1'"},
+                                  {{"fence", "create", "--title", "-x"}, "'--title=-x'"}}) {
+    auto out = parse_command_line(args);
+    const auto* e = std::get_if<ParseExit>(&out);
+    ASSERT_NE(e, nullptr) << joined(args);
+    EXPECT_NE(e->text.find("tip: to pass '"), std::string::npos) << e->text;
+    EXPECT_NE(e->text.find(tip), std::string::npos) << e->text;
+  }
+  // Numbers that cannot be negative, and sizes that must be positive: the
+  // "=" form would only fail again.
+  for (const Args& args : {Args{"--timeout", "-1", "status"}, Args{"log", "-n", "-1"},
+                           Args{"fence", "resize", "W", "--w", "-5"}, Args{"rule", "move", "1", "--to", "-1"},
+                           Args{"fence", "create", "--below", "W", "--size", "-1,2"}}) {
+    auto out = parse_command_line(args);
+    const auto* e = std::get_if<ParseExit>(&out);
+    ASSERT_NE(e, nullptr) << joined(args);
+    EXPECT_NE(e->text.find("error: a value is required for '"), std::string::npos) << e->text;
+    EXPECT_EQ(e->text.find("tip:"), std::string::npos) << e->text;
+  }
 }
 
 // ---------------------------------------------------------------------------

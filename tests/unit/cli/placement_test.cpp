@@ -52,27 +52,44 @@ TEST(GapReply, OnlyIntegersCount) {
 
 TEST(PlaceBeside, EachSide) {
   const Rect r{100, 100, 400, 300};
-  EXPECT_EQ(place_beside(r, Side::Below, 12, 400, 300), (Rect{100, 412, 400, 300}));
-  EXPECT_EQ(place_beside(r, Side::Above, 12, 400, 300), (Rect{100, -212, 400, 300}));
-  EXPECT_EQ(place_beside(r, Side::RightOf, 12, 400, 300), (Rect{512, 100, 400, 300}));
-  EXPECT_EQ(place_beside(r, Side::LeftOf, 12, 400, 300), (Rect{-312, 100, 400, 300}));
+  EXPECT_EQ(place_beside(r, Side::Below, 12, 400, 300), (PlacedRect{100, 412, 400, 300}));
+  EXPECT_EQ(place_beside(r, Side::Above, 12, 400, 300), (PlacedRect{100, -212, 400, 300}));
+  EXPECT_EQ(place_beside(r, Side::RightOf, 12, 400, 300), (PlacedRect{512, 100, 400, 300}));
+  EXPECT_EQ(place_beside(r, Side::LeftOf, 12, 400, 300), (PlacedRect{-312, 100, 400, 300}));
   // The new size moves the fence away on the sides before the reference.
-  EXPECT_EQ(place_beside(r, Side::Above, 12, 200, 50), (Rect{100, 38, 200, 50}));
-  EXPECT_EQ(place_beside(r, Side::LeftOf, 12, 200, 50), (Rect{-112, 100, 200, 50}));
-  // Sums wrap around in 32 bits rather than overflow.
-  const std::int32_t max = std::numeric_limits<std::int32_t>::max();
-  EXPECT_EQ(place_beside(Rect{0, max, 10, 10}, Side::Below, 0, 10, 10).y, std::numeric_limits<std::int32_t>::min() + 9);
+  EXPECT_EQ(place_beside(r, Side::Above, 12, 200, 50), (PlacedRect{100, 38, 200, 50}));
+  EXPECT_EQ(place_beside(r, Side::LeftOf, 12, 200, 50), (PlacedRect{-112, 100, 200, 50}));
+}
+
+TEST(PlaceBeside, SumsBeyondThirtyTwoBitsKeepTheirValue) {
+  constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t min = std::numeric_limits<std::int32_t>::min();
+  const PlacedRect below = place_beside(Rect{0, static_cast<std::int32_t>(max), 10, 10}, Side::Below, 0, 10, 10);
+  EXPECT_EQ(below.y, max + 10);
+  EXPECT_EQ(as_rect(below), std::nullopt);
+  const PlacedRect left = place_beside(Rect{static_cast<std::int32_t>(min), 0, 10, 10}, Side::LeftOf, 64,
+                                       static_cast<std::int32_t>(max), 10);
+  EXPECT_EQ(left.x, min - 64 - max);
+  EXPECT_EQ(as_rect(left), std::nullopt);
+  // At the ends of the range the rectangle still is one.
+  EXPECT_EQ(as_rect(PlacedRect{max, min, 1, 1}), (Rect{static_cast<std::int32_t>(max), static_cast<std::int32_t>(min), 1, 1}));
+  EXPECT_EQ(as_rect(PlacedRect{min - 1, 0, 1, 1}), std::nullopt);
 }
 
 TEST(WorkArea, EdgesMayCoincide) {
   const Rect area{0, 0, 1920, 1040};
-  EXPECT_TRUE(fits_work_area(Rect{1520, 0, 400, 300}, area));   // right edge on the area's right edge
-  EXPECT_TRUE(fits_work_area(Rect{0, 0, 1920, 1040}, area));
-  EXPECT_FALSE(fits_work_area(Rect{1521, 0, 400, 300}, area));
-  EXPECT_FALSE(fits_work_area(Rect{0, -1, 400, 300}, area));
-  EXPECT_FALSE(fits_work_area(Rect{-1, 0, 400, 300}, area));
-  EXPECT_FALSE(fits_work_area(Rect{100, 1112, 400, 300}, area));
-  EXPECT_TRUE(fits_work_area(Rect{-1900, 10, 300, 200}, Rect{-1920, 0, 1920, 1040}));
+  EXPECT_TRUE(fits_work_area(PlacedRect{1520, 0, 400, 300}, area));   // right edge on the area's right edge
+  EXPECT_TRUE(fits_work_area(PlacedRect{0, 0, 1920, 1040}, area));
+  EXPECT_FALSE(fits_work_area(PlacedRect{1521, 0, 400, 300}, area));
+  EXPECT_FALSE(fits_work_area(PlacedRect{0, -1, 400, 300}, area));
+  EXPECT_FALSE(fits_work_area(PlacedRect{-1, 0, 400, 300}, area));
+  EXPECT_FALSE(fits_work_area(PlacedRect{100, 1112, 400, 300}, area));
+  EXPECT_TRUE(fits_work_area(PlacedRect{-1900, 10, 300, 200}, Rect{-1920, 0, 1920, 1040}));
+  // Far edges past the 32-bit range do not wrap around into the area.
+  const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  EXPECT_FALSE(fits_work_area(PlacedRect{100, 412, max, 100}, area));
+  EXPECT_FALSE(fits_work_area(PlacedRect{100, 412, 100, max}, area));
+  EXPECT_FALSE(fits_work_area(PlacedRect{100, std::int64_t{max} + 1, 100, 100}, area));
 }
 
 TEST(Overlap, TouchingIsNotOverlapping) {
@@ -81,6 +98,10 @@ TEST(Overlap, TouchingIsNotOverlapping) {
   EXPECT_FALSE(rects_overlap(n, Rect{100, 0, 50, 100}));   // touches above
   EXPECT_TRUE(rects_overlap(n, Rect{199, 100, 50, 50}));   // one pixel
   EXPECT_TRUE(rects_overlap(n, Rect{0, 0, 500, 500}));     // encloses
+  // Far edges past the 32-bit range still lie beyond the other rectangle.
+  const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  EXPECT_TRUE(rects_overlap(Rect{512, 100, max, 300}, Rect{600, 100, 10, 10}));
+  EXPECT_TRUE(rects_overlap(Rect{600, 100, 10, 10}, Rect{512, 100, max, 300}));
 }
 
 TEST(Overlap, CollectsTitlesInListOrder) {

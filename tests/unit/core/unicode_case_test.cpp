@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/glob.h"
 #include "core/unicode_case.h"
@@ -91,7 +93,56 @@ INSTANTIATE_TEST_SUITE_P(
                       // No escapes or classes: these are ordinary characters.
                       GlobCase{"[ab]", "a", false}, GlobCase{"[ab]", "[AB]", true}, GlobCase{"a\\b", "a\\b", true},
                       // "*" and "?" in the text are plain characters.
-                      GlobCase{"a", "*", false}, GlobCase{"?", "*", true}));
+                      GlobCase{"a", "*", false}, GlobCase{"?", "*", true},
+                      // Patterns that made a backtracking matcher take exponential time
+                      // or recurse once per "*".
+                      GlobCase{"*a*a*a*a*a*a*a*a*a*a*a*a*b", std::string(60, 'a'), false},
+                      GlobCase{"*a*a*a*a*a*a*a*a*a*a*a*a*b", std::string(60, 'a') + "b", true},
+                      GlobCase{std::string(131071, '*'), "report.pdf", true},
+                      GlobCase{std::string(131071, '*') + "x", "report.pdf", false}));
+
+// The matcher against the definition taken literally: "*" tries the rest of
+// the pattern after taking 0, 1, 2, ... characters, then all of them.
+bool glob_by_definition(std::u32string_view p, std::u32string_view t) {
+  if (t.empty()) return p.find_first_not_of(U'*') == std::u32string_view::npos;
+  if (p.empty()) return false;
+  if (p.front() == U'*') {
+    for (std::size_t k = 0; k <= t.size(); ++k) {
+      if (glob_by_definition(p.substr(1), t.substr(k))) return true;
+    }
+    return false;
+  }
+  if (p.front() != U'?' && !chars_equal_ignore_case(p.front(), t.front())) return false;
+  return glob_by_definition(p.substr(1), t.substr(1));
+}
+
+TEST(Glob, AgreesWithTheDefinitionOnGeneratedPatterns) {
+  // Few letters so that matches are common; case pairs, a letter whose lower
+  // case is two characters, and "*" and "?" also inside the texts.
+  const std::vector<std::string> pattern_chars = {"*", "*", "?", "a", "a", "b", "A", "\xC3\xA4", "\xC3\x84",
+                                                  "\xC4\xB0", "i", "."};
+  const std::vector<std::string> text_chars = {"a", "a", "b", "A", "\xC3\xA4", "\xC3\x84", "\xC4\xB0", "i",
+                                               ".", "*", "?"};
+  std::uint32_t state = 12345;
+  auto next = [&state](std::size_t below) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<std::size_t>((state >> 8) % below);
+  };
+  int matched = 0;
+  constexpr int rounds = 20000;
+  for (int round = 0; round < rounds; ++round) {
+    std::string pattern;
+    for (std::size_t n = next(9); n > 0; --n) pattern += pattern_chars[next(pattern_chars.size())];
+    std::string text;
+    for (std::size_t n = next(11); n > 0; --n) text += text_chars[next(text_chars.size())];
+    const bool want = glob_by_definition(decode_utf8(pattern), decode_utf8(text));
+    matched += want ? 1 : 0;
+    ASSERT_EQ(glob_match(pattern, text), want) << pattern << " vs " << text;
+  }
+  // Both outcomes are well represented, or the comparison says little.
+  EXPECT_GT(matched, rounds / 20);
+  EXPECT_LT(matched, rounds - rounds / 20);
+}
 
 TEST(GlobPattern, MatchesManyTexts) {
   const GlobPattern pattern("*.jpg");

@@ -35,6 +35,19 @@ TEST(Utf8, ValidityTable) {
   for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
 }
 
+TEST(Utf8, LongAsciiRunsAroundEachPlace) {
+  // ASCII runs are checked several bytes at a time: a bad byte, or a good
+  // character, at every offset of a long run is still seen as such.
+  const std::string run(70, 'a');
+  for (std::size_t at = 0; at <= run.size(); ++at) {
+    const std::string head = run.substr(0, at);
+    const std::string tail = run.substr(at);
+    EXPECT_FALSE(is_valid_utf8(head + "\xFF" + tail)) << at;
+    EXPECT_FALSE(is_valid_utf8(head + "\xE2\x82" + tail)) << at;
+    EXPECT_TRUE(is_valid_utf8(head + "\xE2\x82\xAC" + tail)) << at;
+  }
+}
+
 TEST(Utf8, Utf16Conversions) {
   EXPECT_EQ(utf8_to_utf16("a\xC3\xA9\xF0\x9F\x98\x80"), u"a\u00E9\U0001F600");
   EXPECT_EQ(utf8_to_utf16("a\xFF" "b\xC3"), u"a\uFFFDb\uFFFD");
