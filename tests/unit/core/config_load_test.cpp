@@ -108,6 +108,11 @@ const std::vector<LoadCase>& read_error_cases() {
       // read whole, so its arrays count from level 7.
       {"127 levels read", {{kInboxSource, kInboxHeld + nested_arrays(121, false) + "},"}}, ""},
       {"128 levels fail", {{kInboxSource, kInboxHeld + nested_arrays(122, true) + "},"}}, "recursion limit exceeded"},
+      {"trailing comma inside an unknown member",
+       {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "future": {"a": [1, {}, ]@^},)"}},
+       "trailing comma"},
+      {"text ends inside an enumeration's object", {{"", R"({"settings": {"theme": {@^)"}},
+       "EOF while parsing an object"},
       {"an unknown member is skipped however deep",
        {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested_arrays(300, false) + ","}},
        ""},
@@ -170,7 +175,9 @@ const std::vector<LoadCase>& read_error_cases() {
       {"settings not an object", {{"\"settings\": {\n", "\"settings\": true@^, \"x\": {\n"}},
        "invalid type: boolean `true`, expected struct Settings"},
       // Item table
-      {"items as an array", {{"\"items\": {\n", "\"items\": @^[{\n"}}, "invalid type: sequence, expected a map"},
+      {"items as an array",
+       {{"\"items\": {\n", "\"items\": [{\n"}, {"\"size\": 2048\n    }\n  },", "\"size\": 2048\n    }\n  }]@^,"}},
+       "invalid type: sequence, expected a map"},
       {"fileId 2^128 - 1 reads",
        {{R"("fileId": 123456789012345678901234567890,)", R"("fileId": 340282366920938463463374607431768211455,)"}},
        ""},

@@ -46,7 +46,7 @@ TEST(RulesReader, RuleSetFaults) {
       {R"({"defaultTarget":"inbox","keepUpdated":"yes","list":[]})",
        "invalid type: string \"yes\", expected a boolean at line 1 column 44"},
       {R"({"defaultTarget":"inbox","keepUpdated":true,"list":{}})",
-       "invalid type: map, expected a sequence at line 1 column 51"},
+       "invalid type: map, expected a sequence at line 1 column 53"},
       // Targets.
       {R"({"defaultTarget":"desktop"})", "unknown variant `desktop`, expected `inbox` or `fence` at line 1 column 26"},
       {R"({"defaultTarget":"Inbox"})", "unknown variant `Inbox`, expected `inbox` or `fence` at line 1 column 24"},
@@ -59,6 +59,11 @@ TEST(RulesReader, RuleSetFaults) {
       {R"({"defaultTarget":{}})", "expected value at line 1 column 19"},
       {R"({"defaultTarget":{"inbox":null,"fence":null}})", "expected value at line 1 column 30"},
       {R"({"defaultTarget":0})", "expected value at line 1 column 18"},
+      {R"({"defaultTarget":{)", "EOF while parsing an object at line 1 column 18"},
+      {R"({"defaultTarget":{ )", "EOF while parsing an object at line 1 column 19"},
+      // Unknown members are well-formed JSON or fail with the reader's own message.
+      {R"({"x":[1,],"defaultTarget":"inbox","keepUpdated":true,"list":[]})", "trailing comma at line 1 column 9"},
+      {R"({"x":{"a":1,},"defaultTarget":"inbox","keepUpdated":true,"list":[]})", "trailing comma at line 1 column 13"},
       // Rules.
       {with_rule(R"({"id":)" + id + R"(,"enabled":true})"), "missing field `name` at line 1 column 112"},
       {with_rule(R"({"id":)" + id + R"(,"id":)" + id + "}"), "duplicate field `id` at line 1 column 101"},
@@ -86,6 +91,12 @@ TEST(RulesReader, ConditionFaults) {
   const Fault cases[] = {
       {"[", "EOF while parsing a list at line 1 column 1"},
       {"[5]", "invalid type: integer `5`, expected adjacently tagged enum Cond at line 1 column 2"},
+      {"{}", "invalid type: map, expected a sequence at line 1 column 2"},
+      {R"({"a":[1,{}]})", "invalid type: map, expected a sequence at line 1 column 12"},
+      {R"([{"cond":{)", "EOF while parsing an object at line 1 column 10"},
+      {R"([{"cond":"glob","value":"a","u":[1,]}])", "trailing comma at line 1 column 36"},
+      {R"([{"cond":"glob","value":"a","u":{"a":1,}}])", "trailing comma at line 1 column 40"},
+      {R"([{"u":[1,],"cond":"glob","value":"a"}])", "trailing comma at line 1 column 10"},
       {R"([{"value":[".pdf"]}])", "missing field `cond` at line 1 column 19"},
       {R"([{"cond":"ext"}])", "missing field `value` at line 1 column 15"},
       {R"([{"cond":"ext","cond":"ext"}])", "duplicate field `cond` at line 1 column 21"},
@@ -109,7 +120,7 @@ TEST(RulesReader, ConditionFaults) {
       // Struct variants: objects only.
       {R"([{"cond":"name","value":5}])", "invalid type: integer `5`, expected struct variant Cond::Name at line 1 column 25"},
       {R"([{"cond":"name","value":["is","x"]}])",
-       "invalid type: sequence, expected struct variant Cond::Name at line 1 column 24"},
+       "invalid type: sequence, expected struct variant Cond::Name at line 1 column 34"},
       {R"([{"value":["is","x"],"cond":"shortcutTarget"}])",
        "invalid type: sequence, expected struct variant Cond::ShortcutTarget at line 1 column 44"},
       {R"([{"cond":"name","value":{"value":"x"}}])", "missing field `op` at line 1 column 37"},
@@ -126,11 +137,11 @@ TEST(RulesReader, ConditionFaults) {
        "unknown variant `equals`, expected one of `contains`, `notContains`, `startsWith`, `endsWith`, `is` at line 1 "
        "column 38"},
       {R"([{"cond":"name","value":{"op":{"is":{}},"value":"x"}}])",
-       "invalid type: map, expected unit at line 1 column 36"},
+       "invalid type: map, expected unit at line 1 column 38"},
       // Numbers.
       {R"([{"cond":"sizeMb","value":{"min":true}}])", "invalid type: boolean `true`, expected f64 at line 1 column 37"},
       {R"([{"cond":"sizeMb","value":[1,2]}])",
-       "invalid type: sequence, expected struct variant Cond::SizeMb at line 1 column 26"},
+       "invalid type: sequence, expected struct variant Cond::SizeMb at line 1 column 31"},
       {R"([{"cond":"idleDays","value":{"min":4294967296}}])",
        "invalid value: integer `4294967296`, expected u32 at line 1 column 45"},
       {R"([{"cond":"idleDays","value":{"min":30.0}}])",
@@ -152,7 +163,7 @@ TEST(RulesReader, ConditionFaults) {
        "unknown variant `UserDesktop`, expected one of `userDesktop`, `publicDesktop`, `namespace` at line 1 column 39"},
       {R"([{"cond":"origin","value":0}])", "expected value at line 1 column 27"},
       {R"([{"value":0,"cond":"origin"}])", "invalid type: integer `0`, expected string or map at line 1 column 27"},
-      {R"([{"cond":"origin","value":{"namespace":{}}}])", "invalid type: map, expected unit at line 1 column 39"},
+      {R"([{"cond":"origin","value":{"namespace":{}}}])", "invalid type: map, expected unit at line 1 column 41"},
       {R"([{"cond":"origin","value":{"namespace":0}}])", "invalid type: integer `0`, expected unit at line 1 column 40"},
       {R"([{"value":{"namespace":0},"cond":"origin"}])",
        "invalid type: integer `0`, expected unit at line 1 column 41"},

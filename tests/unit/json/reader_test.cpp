@@ -124,8 +124,11 @@ TEST(ReaderSyntax, SkippedValuesKeepTheirOwnMessages) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"[1,]", "expected value at line 1 column 4"},
-      {"{\"a\":1,}", "key must be a string at line 1 column 8"},
+      {"[1,]", "trailing comma at line 1 column 4"},
+      {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+      {"[1,}", "expected value at line 1 column 4"},
+      {"{\"a\":1,]", "key must be a string at line 1 column 8"},
+      {"{\"a\":[{\"b\":[1,\n ]}]}", "trailing comma at line 2 column 2"},
       {"[1 2]", "expected `,` or `]` at line 1 column 4"},
       {"{\"a\" 1}", "expected `:` at line 1 column 6"},
       {"[1", "EOF while parsing a list at line 1 column 2"},
