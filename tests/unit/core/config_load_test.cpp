@@ -48,6 +48,19 @@ std::string nested_arrays(int depth, bool mark_last) {
   return s + std::string(static_cast<std::size_t>(depth), ']');
 }
 
+// DEPTH nested arrays ('[') or objects ('{', each with the one member "a"),
+// the marker right after the opening of level MARK (none for 0).
+std::string nested(char open, int depth, int mark) {
+  std::string s;
+  for (int level = 1; level <= depth; ++level) {
+    s += open;
+    if (level == mark) s += "@^";
+    if (open == '{') s += "\"a\":";
+  }
+  if (open == '{') s += "1";
+  return s + std::string(static_cast<std::size_t>(depth), open == '{' ? '}' : ']');
+}
+
 // A settings object with only the required members, compact.
 const std::string kShortSettings =
     R"({"backdrop":"acrylic","theme":"dark","iconSize":48,"quickHide":{},"rollUp":{},"showDesktop":"keepVisible",)"
@@ -113,6 +126,18 @@ const std::vector<LoadCase>& read_error_cases() {
        "trailing comma"},
       {"text ends inside an enumeration's object", {{"", R"({"settings": {"theme": {@^)"}},
        "EOF while parsing an object"},
+      {"100,000 levels held fail at the 128th", {{kInboxSource, kInboxHeld + nested('[', 100000, 122) + "},"}},
+       "recursion limit exceeded"},
+      {"100,000 objects held fail at the 128th", {{kInboxSource, kInboxHeld + nested('{', 100000, 122) + "},"}},
+       "recursion limit exceeded"},
+      {"100,000 levels skipped",
+       {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested('[', 100000, 0) + ","}}, ""},
+      {"100,000 objects skipped",
+       {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested('{', 100000, 0) + ","}}, ""},
+      {"100,000 levels left open", {{"", std::string(100000, '[') + "@^"}}, "EOF while parsing a list"},
+      {"a 50 MB text reads", {{R"("displayName": "notes",)", R"("displayName": ")" + std::string(50 << 20, 'n') + "\","}}, ""},
+      {"a number of 10,000 digits",
+       {{"\"iconSize\": 48,\n    \"quickHide\"", "\"iconSize\": 1" + std::string(9999, '0') + "@^,\n    \"quickHide\""}}, "number out of range"},
       {"an unknown member is skipped however deep",
        {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested_arrays(300, false) + ","}},
        ""},

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/rules_writer.h"
@@ -267,6 +269,61 @@ TEST(RulesReader, NestingBudget) {
   };
   EXPECT_EQ(at_limit(124), "ok");
   EXPECT_EQ(at_limit(125), "recursion limit exceeded at line 1 column 149");
+}
+
+// The texts one after another, copied once.
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  std::size_t size = 0;
+  for (std::string_view p : parts) size += p.size();
+  out.reserve(size);
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+// Input far beyond any real rule set: refused by the budget or passed over
+// without recursion, each with its own message.
+TEST(RulesReader, HugeInput) {
+  constexpr int kLevels = 100000;
+  const std::string arrays = std::string(kLevels, '[') + std::string(kLevels, ']');
+  std::string objects;
+  for (int i = 0; i < kLevels; ++i) objects += R"({"a":)";
+  objects += "1" + std::string(kLevels, '}');
+  const std::string digits = "1" + std::string(9999, '0');
+  const std::string text(50 << 20, 't');
+  const std::string set_end = R"(,"defaultTarget":"inbox","keepUpdated":true,"list":[]})";
+  struct Case {
+    std::string text;
+    std::string error;  // empty: reads
+  };
+  const Case set_cases[] = {
+      {R"({"x":)" + arrays + set_end, ""},
+      {R"({"x":)" + objects + set_end, ""},
+      {R"({"x":)" + digits + set_end, ""},
+      {join({R"({"x":")", text, "\"", set_end}), ""},
+      {R"({"x":)" + std::string(kLevels, '['), "EOF while parsing a list at line 1 column 100005"},
+      {arrays, "expected value at line 1 column 2"},
+      {objects, "missing field `defaultTarget` at line 1 column 600001"},
+      {join({R"({"defaultTarget":")", text}), "EOF while parsing a string at line 1 column 52428818"},
+  };
+  for (const auto& c : set_cases) {
+    auto r = parse_rule_set_json(c.text);
+    EXPECT_EQ(r.ok() ? std::string() : r.error(), c.error) << c.text.substr(0, 40);
+  }
+  const Case cond_cases[] = {
+      {R"([{"cond":"foldersOnly","x":)" + arrays + "}]", ""},
+      {R"([{"cond":"foldersOnly","x":)" + objects + "}]", ""},
+      {join({R"([{"cond":"glob","value":")", text, "\"}]"}), ""},
+      {R"([{"value":)" + arrays + R"(,"cond":"ext"}])", "recursion limit exceeded at line 1 column 136"},
+      {R"([{"value":)" + objects + R"(,"cond":"ext"}])", "recursion limit exceeded at line 1 column 636"},
+      {R"([{"cond":"idleDays","value":{"min":)" + digits + "}}]", "number out of range at line 1 column 10035"},
+      {R"([{"value":{"min":-)" + digits + R"(},"cond":"idleDays"}])", "number out of range at line 1 column 10018"},
+      {R"([{"cond":"ext","value":)" + arrays + "}]", "invalid type: sequence, expected a string at line 1 column 200022"},
+  };
+  for (const auto& c : cond_cases) {
+    auto r = parse_cond_list_json(c.text);
+    EXPECT_EQ(r.ok() ? std::string() : r.error(), c.error) << c.text.substr(0, 40);
+  }
 }
 
 TEST(RulesReader, RuleSetOnACallersReader) {
