@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/commands.h"
+#include "cli/input_bounds.h"
 #include "cli/overload.h"
 #include "cli/rule_input.h"
 #include "core/rules_reader.h"
@@ -177,7 +178,7 @@ CommandResult run_rule_add(const RunContext& ctx, RuleAddArgs& args) {
                                              .index = args.index});
 }
 
-CommandResult run_rule_import(const RunContext& ctx, const std::string& file) {
+ipc::IpcResult<core::RuleSet> read_rule_set(const std::string& file) {
   std::string bytes;
   if (file == "-") {
     auto read = platform::read_stdin();
@@ -197,6 +198,12 @@ CommandResult run_rule_import(const RunContext& ctx, const std::string& file) {
   if (!text) return rared::fail(std::move(text).error());
   auto rules = core::parse_rule_set_json(*text);
   if (!rules) return rared::fail(rule_import_shape_error(file, rules.error()));
+  return std::move(rules).value();
+}
+
+CommandResult run_rule_import(const RunContext& ctx, const std::string& file) {
+  auto rules = reading_input(file == "-" ? "stdin" : file, [&] { return read_rule_set(file); });
+  if (!rules) return rared::fail(std::move(rules).error());
   return run_single_request(ctx, m::RulesSet{.rules = std::move(rules).value()});
 }
 

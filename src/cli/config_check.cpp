@@ -8,6 +8,7 @@
 
 #include "cli/app_paths.h"
 #include "cli/commands.h"
+#include "cli/input_bounds.h"
 #include "core/config.h"
 #include "platform/files.h"
 
@@ -38,16 +39,19 @@ CommandResult run_config_check(const RunContext& ctx, std::optional<std::string>
   // application uses (or would use).
   const std::string path = file ? std::move(*file) : platform::path_to_utf8(resolve_app_paths(ctx).config);
 
-  if (!platform::is_file(platform::path_from_utf8(path))) return rared::fail(not_a_file(path));
+  // A device or pipe is refused like a folder: it may never end.
+  if (!platform::is_regular_file(platform::path_from_utf8(path))) return rared::fail(not_a_file(path));
 
-  auto config = core::load_config_file(path);
-  if (!config) return rared::fail(would_be_rejected(path, config.error()));
+  return reading_input(path, [&]() -> CommandResult {
+    auto config = core::load_config_file(path);
+    if (!config) return rared::fail(would_be_rejected(path, config.error()));
 
-  core::ConfigCheckReport report = core::build_config_check_report(path, *config, core::lint_config(*config));
-  CommandOutput output;
-  output.value = std::move(report.document);
-  output.exit_code = report.errors > 0 ? 1 : 0;
-  return output;
+    core::ConfigCheckReport report = core::build_config_check_report(path, *config, core::lint_config(*config));
+    CommandOutput output;
+    output.value = std::move(report.document);
+    output.exit_code = report.errors > 0 ? 1 : 0;
+    return output;
+  });
 }
 
 }  // namespace rared::cli

@@ -1,5 +1,7 @@
 #include "cli/entry.h"
 
+#include <new>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -24,6 +26,18 @@ bool choose_pretty(const Cli& cli) {
   return platform::stdout_is_terminal();
 }
 
+// The commands that read an input name it when memory runs out
+// (input_bounds.h); anywhere else the failure is reported without a name,
+// still as the tool's own error and exit code rather than an abort.
+CommandResult run_command_within_memory(const RunContext& ctx, CliCommand command) {
+  try {
+    return run_command(ctx, std::move(command));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return rared::fail(ipc::make_error(ipc::ErrorCode::internal, "out of memory"));
+}
+
 }  // namespace
 
 int run_main(const std::vector<std::string>& args) {
@@ -46,7 +60,7 @@ int run_main(const std::vector<std::string>& args) {
   const auto* describe = std::get_if<CliCommand::Describe>(&cli.command.cmd);
   const bool catalog_layout = describe != nullptr && !describe->schema && ctx.pretty && ctx.fields.empty();
 
-  CommandResult result = run_command(ctx, std::move(cli.command));
+  CommandResult result = run_command_within_memory(ctx, std::move(cli.command));
   if (!result) {
     json::Value envelope = error_envelope(result.error());
     print_stderr_line(value_to_json_text(envelope, ctx.pretty, ctx.ascii));

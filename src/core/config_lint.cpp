@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "core/config_text.h"
 
@@ -20,20 +20,23 @@ bool is_existing_folder(const std::string& utf8_path) {
   return std::filesystem::is_directory(std::filesystem::path(u8), ec) && !ec;
 }
 
-const Fence* first_with_id(const std::vector<const Fence*>& fences, const Uuid& id) {
-  for (const Fence* f : fences)
-    if (f->id == id) return f;
-  return nullptr;
-}
+// Fences by id; where an id repeats, the first fence with it (in layout
+// order) is the one found. Looking a fence up costs the same however many
+// fences and rules there are.
+class FenceIndex {
+ public:
+  // Whether no fence with this id was added before.
+  bool add(const Fence& f) { return by_id_.emplace(f.id, &f).second; }
+  const Fence* find(const Uuid& id) const {
+    auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : it->second;
+  }
 
-const Fence* first_with_id(const std::vector<Fence>& fences, const Uuid& id) {
-  for (const Fence& f : fences)
-    if (f.id == id) return &f;
-  return nullptr;
-}
+ private:
+  std::unordered_map<Uuid, const Fence*, UuidHash> by_id_;
+};
 
-void lint_layout(const Config& config, std::size_t index, std::vector<const Fence*>& all_fences,
-                 std::vector<ConfigFinding>& out) {
+void lint_layout(const Config& config, std::size_t index, FenceIndex& all_fences, std::vector<ConfigFinding>& out) {
   const Layout& layout = config.layouts[index];
   const std::string idx = std::to_string(index);
 
@@ -42,17 +45,17 @@ void lint_layout(const Config& config, std::size_t index, std::vector<const Fenc
   if (!has_inbox)
     out.push_back({"no inbox fence; the app adds one on load", "layout:" + idx, FindingLevel::Warning});
 
-  std::unordered_set<Uuid, UuidHash> seen;
+  FenceIndex in_layout;
   for (const Fence& f : layout.fences) {
-    if (!seen.insert(f.id).second)
+    if (!in_layout.add(f))
       out.push_back({"fence id " + json::uuid_to_string(f.id) + " appears twice in layout " + idx, fence_subject(f),
                      FindingLevel::Error});
-    all_fences.push_back(&f);
+    all_fences.add(f);
   }
 
   for (const Fence& f : layout.fences) {
     if (f.tab_host) {
-      const Fence* host = first_with_id(layout.fences, *f.tab_host);
+      const Fence* host = in_layout.find(*f.tab_host);
       if (host == nullptr) {
         out.push_back({"hosted by tab host " + json::uuid_to_string(*f.tab_host) + ", which is not in layout " + idx +
                            "; shown as its own window",
@@ -94,8 +97,8 @@ std::vector<ConfigFinding> lint_config(const Config& config) {
                    FindingLevel::Warning});
   }
 
-  // Every fence of every layout, repeated ids included, in layout order.
-  std::vector<const Fence*> all_fences;
+  // The fences of every layout.
+  FenceIndex all_fences;
   if (config.layouts.empty()) {
     out.push_back({"no layouts: the app will create a default one on load", "file", FindingLevel::Warning});
   } else {
@@ -105,7 +108,7 @@ std::vector<ConfigFinding> lint_config(const Config& config) {
   for (const Rule& rule : config.rules.list) {
     const std::string subject = "rule:" + rule.name;
     if (rule.target.kind == Target::Kind::Fence) {
-      const Fence* target = first_with_id(all_fences, rule.target.fence);
+      const Fence* target = all_fences.find(rule.target.fence);
       if (target == nullptr) {
         out.push_back({"target fence " + json::uuid_to_string(rule.target.fence) +
                            " exists in no layout; matches fall back to the inbox",
@@ -121,7 +124,7 @@ std::vector<ConfigFinding> lint_config(const Config& config) {
   }
 
   const Target& def = config.rules.default_target;
-  if (def.kind == Target::Kind::Fence && first_with_id(all_fences, def.fence) == nullptr)
+  if (def.kind == Target::Kind::Fence && all_fences.find(def.fence) == nullptr)
     out.push_back({"defaultTarget fence " + json::uuid_to_string(def.fence) +
                        " exists in no layout; unmatched items go to the inbox",
                    "rules", FindingLevel::Warning});

@@ -1,13 +1,20 @@
 #pragma once
-// An unbounded first-in, first-out channel between one worker thread (the
-// sending end) and the thread that waits for it (the receiving end). A receive
-// yields a message, or reports that the deadline passed, or that the sender is
-// gone and nothing is left (disconnected). A send fails once the receiver is
-// gone, so a worker whose caller stopped waiting drops its outcome.
+// A first-in, first-out channel between one worker thread (the sending end)
+// and the thread that waits for it (the receiving end). A receive yields a
+// message, or reports that the deadline passed, or that the sender is gone and
+// nothing is left (disconnected). A send fails once the receiver is gone, so a
+// worker whose caller stopped waiting drops its outcome.
+//
+// A channel made with a capacity holds at most that many messages: a send to
+// a full channel waits until the receiver takes one (or is gone), so a worker
+// that produces faster than its receiver consumes is held back, and nothing is
+// dropped.
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,9 +25,12 @@ namespace rared::ipc {
 template <class T>
 class Channel {
   struct State {
+    explicit State(std::size_t cap) : capacity(cap) {}
     std::mutex mutex;
-    std::condition_variable ready;
+    std::condition_variable ready;  // a message was queued, or the sender left
+    std::condition_variable room;   // a message was taken, or the receiver left
     std::deque<T> queue;
+    const std::size_t capacity;
     bool sender_alive = true;
     bool receiver_alive = true;
   };
@@ -42,11 +52,13 @@ class Channel {
     Sender& operator=(const Sender&) = delete;
     ~Sender() { close(); }
 
-    // False when the receiving end is gone; the message is then dropped.
+    // Waits while the channel is full. False when the receiving end is gone;
+    // the message is then dropped.
     bool send(T message) {
       if (!state_) return false;
       {
-        std::lock_guard<std::mutex> lock(state_->mutex);
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        state_->room.wait(lock, [this] { return !state_->receiver_alive || state_->queue.size() < state_->capacity; });
         if (!state_->receiver_alive) return false;
         state_->queue.push_back(std::move(message));
       }
@@ -115,6 +127,7 @@ class Channel {
         state_->receiver_alive = false;
         state_->queue.clear();
       }
+      state_->room.notify_all();
       state_.reset();
     }
 
@@ -123,14 +136,17 @@ class Channel {
       if (state_->queue.empty()) return {RecvStatus::disconnected, std::nullopt};
       Received r{RecvStatus::message, std::move(state_->queue.front())};
       state_->queue.pop_front();
+      state_->room.notify_one();
       return r;
     }
 
     std::shared_ptr<State> state_;
   };
 
-  static std::pair<Sender, Receiver> make() {
-    auto state = std::make_shared<State>();
+  static constexpr std::size_t unbounded = std::numeric_limits<std::size_t>::max();
+
+  static std::pair<Sender, Receiver> make(std::size_t capacity = unbounded) {
+    auto state = std::make_shared<State>(capacity == 0 ? 1 : capacity);
     return {Sender(state), Receiver(state)};
   }
 };

@@ -1,6 +1,9 @@
 #include "ipc/client.h"
 
 #include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -213,13 +216,31 @@ IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
   }
 }
 
-void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
-  WorkerMessage outcome = run_request(pipe_name, request_line);
-  // Fails only when the caller has stopped waiting; the outcome is then dropped.
-  (void)sender.send(std::move(outcome));
+namespace {
+
+// A reply of any length is read whole; when it outgrows memory, what was
+// collected is released on the way out and the failure names the pipe.
+IpcError out_of_memory(const std::string& pipe_name) {
+  return read_failure(platform::pipe_display_name(pipe_name), "out of memory");
 }
 
-void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
+}  // namespace
+
+void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
+  std::optional<WorkerMessage> outcome;
+  try {
+    outcome = run_request(pipe_name, request_line);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  if (!outcome) outcome = rared::fail(out_of_memory(pipe_name));
+  // Fails only when the caller has stopped waiting; the outcome is then dropped.
+  (void)sender.send(std::move(*outcome));
+}
+
+namespace {
+
+void stream_events(WorkerSender& sender, const std::string& pipe_name, const std::string& request_line) {
   auto connection = open_pipe(pipe_name);
   if (!connection) {
     (void)sender.send(rared::fail(std::move(connection).error()));
@@ -246,6 +267,20 @@ void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::s
     if (!delivered) break;
   }
   connection->close();
+}
+
+}  // namespace
+
+void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
+  bool out_of_memory_seen = false;
+  try {
+    stream_events(sender, pipe_name, request_line);
+  } catch (const std::bad_alloc&) {
+    out_of_memory_seen = true;
+  } catch (const std::length_error&) {
+    out_of_memory_seen = true;
+  }
+  if (out_of_memory_seen) (void)sender.send(rared::fail(out_of_memory(pipe_name)));
   sender.close();
 }
 
@@ -286,7 +321,7 @@ IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::Events
   std::string pipe_name = pipe_name_for(ctx);
   auto line = encode_request_line(timeout, std::move(subscribe));
   if (!line) return rared::fail(std::move(line).error());
-  auto [sender, receiver] = WorkerChannel::make();
+  auto [sender, receiver] = WorkerChannel::make(event_queue_capacity);
   auto started = start_worker("pipe-stream", event_stream_worker_main, std::move(sender), std::move(pipe_name),
                               std::move(*line));
   if (!started) return rared::fail(std::move(started).error());

@@ -9,6 +9,7 @@
 // long-lived connection on a worker named "pipe-stream" instead.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ using WorkerMessage = IpcResult<Response>;
 using WorkerChannel = Channel<WorkerMessage>;
 using WorkerSender = WorkerChannel::Sender;
 using WorkerReceiver = WorkerChannel::Receiver;
+
+// Event lines read ahead of the printer at most; past that the stream worker
+// stops reading the pipe until the printer has caught up.
+inline constexpr std::size_t event_queue_capacity = 64;
 
 inline constexpr std::uint32_t min_timeout_ms = 100;
 inline constexpr std::uint32_t deadline_grace_ms = 1500;
@@ -56,13 +61,16 @@ IpcError connection_closed_error();
 IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name);
 
 // Body of the "pipe" thread: open, write the line, read one reply line, close,
-// then send exactly one message.
+// then send exactly one message. Running out of memory while reading or
+// parsing the reply gives internal "cannot read from {pipe}: out of memory".
 void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line);
 
 // Body of the "pipe-stream" thread: open and write as above (a failure is the
 // only message), then send every reply line's outcome in order; an unreadable
 // line is reported as internal "malformed line from Rariverid: {}" and reading
-// goes on. The end of the stream shows only as the channel's disconnection.
+// goes on; running out of memory ends the stream as in request_worker_main.
+// The end of the stream shows only as the channel's disconnection. The channel
+// should be bounded (event_queue_capacity): the worker then waits for room.
 void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line);
 
 // One request: the parsed reply (which may itself report a failure), or a

@@ -440,8 +440,10 @@ bool Reader::invalid_type(std::string_view expected) {
       if (!parse_str(s, true)) return false;
       return fail(json::invalid_type(describe_string(s), expected));
     }
-    case '[': return fail(json::invalid_type("sequence", expected));
-    case '{': return fail(json::invalid_type("map", expected));
+    // A container of the wrong type is passed over first, so the fault lies
+    // just after it like a scalar's.
+    case '[': return skip_value() && fail(json::invalid_type("sequence", expected));
+    case '{': return skip_value() && fail(json::invalid_type("map", expected));
     default: return fail_peek(syntax::kExpectedValue);
   }
 }
@@ -746,6 +748,8 @@ bool Reader::skip_value() {
       int d = peek();
       if (d == ',' && accept_comma) {
         bump();
+        const int e = peek();
+        if ((e == ']' && frame == '[') || (e == '}' && frame == '{')) return fail_peek(syntax::kTrailingComma);
         break;
       }
       bool closes = (d == ']' && frame == '[') || (d == '}' && frame == '{');
@@ -799,7 +803,7 @@ bool read_variant_tag(Reader& r, std::span<const std::string_view> names, std::s
   if (!r.begin_object()) return false;
   int k = r.peek();
   if (k != '"') {
-    return r.fail_peek(k < 0 ? syntax::kEofValue : k == '}' ? syntax::kExpectedValue : syntax::kKeyMustBeString);
+    return r.fail_peek(k < 0 ? syntax::kEofObject : k == '}' ? syntax::kExpectedValue : syntax::kKeyMustBeString);
   }
   object_form = true;
   return r.read_str(s) && lookup(s) && r.colon();

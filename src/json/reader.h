@@ -89,8 +89,8 @@ class Reader {
   bool read_number(Number& out, std::string_view expected);
   // JSON null (a unit value).
   bool read_null(std::string_view expected = "unit");
-  // Reads the next value (a scalar is consumed, an array or object is not)
-  // and fails with "invalid type: {found}, expected {expected}"; a malformed
+  // Reads the next value (an array or object is skipped whole) and fails just
+  // after it with "invalid type: {found}, expected {expected}"; a malformed
   // value fails with its syntax message instead. Always returns false.
   bool invalid_type(std::string_view expected);
 

@@ -77,6 +77,12 @@ bool is_file(const fs::path& path) {
   return !ec && fs::exists(st) && !fs::is_directory(st);
 }
 
+bool is_regular_file(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  return !ec && fs::is_regular_file(st);
+}
+
 bool is_dir(const fs::path& path) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
@@ -117,6 +123,10 @@ Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
+  if (::GetFileType(h) != FILE_TYPE_DISK) {
+    ::CloseHandle(h);
+    return fail(OsError::plain(not_regular_file_message));
+  }
   return FileReader(h);
 }
 
@@ -215,12 +225,19 @@ void FileReader::close() {
 }
 
 Result<FileReader, OsError> FileReader::open(const fs::path& path) {
+  // Without O_NONBLOCK the open of a FIFO waits for a writer.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(OsError::last());
-  return FileReader(fd);
+  FileReader file(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(OsError::last());
+  if (!S_ISREG(st.st_mode)) return fail(OsError::plain(not_regular_file_message));
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(OsError::last());
+  return file;
 }
 
 Result<std::uint64_t, OsError> FileReader::size() const {

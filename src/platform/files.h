@@ -27,6 +27,8 @@ class FileReader {
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
+  // Only a regular file opens: a device, pipe or socket (which may never end,
+  // or block the open itself) fails with not_regular_file_message.
   static Result<FileReader, OsError> open(const std::filesystem::path& path);
 
   // The current size of the open file.
@@ -55,6 +57,9 @@ class FileReader {
   Handle handle_ = invalid_handle;
 };
 
+// The error text for a path that leads to something other than a regular file.
+inline constexpr const char* not_regular_file_message = "not a regular file";
+
 // The whole content of a file, as bytes.
 Result<std::string, OsError> read_file(const std::filesystem::path& path);
 
@@ -72,6 +77,9 @@ Result<std::uint64_t, OsError> get_file_size(const std::filesystem::path& path);
 // metadata cannot be read is neither.
 bool is_file(const std::filesystem::path& path);
 bool is_dir(const std::filesystem::path& path);
+// Whether the path leads, following symbolic links, to a regular file: not a
+// folder, device, pipe or socket.
+bool is_regular_file(const std::filesystem::path& path);
 
 // The names of a folder's entries in the order the system gives them, without
 // "." and "..". Fails only when the folder cannot be opened; an error later in

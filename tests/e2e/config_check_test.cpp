@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+
 #include "../unit/core/config_fixture.h"
 #include "e2e_cases.h"
 #include "harness.h"
@@ -160,12 +163,27 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
     EXPECT_EQ(parse_or_text(r.err), rejected(file, c.reason)) << c.name;
   }
 
-  for (const std::string& path : {tmp.make_dir("a folder"), tmp.path("missing.json")}) {
+  std::vector<std::string> not_files = tmp.endless_inputs();
+  not_files.push_back(tmp.make_dir("a folder"));
+  not_files.push_back(tmp.path("missing.json"));
+  for (const std::string& path : not_files) {
     const ProcessResult r = check(tmp, {path});
     EXPECT_EQ(r.exit_code, 1) << path;
     EXPECT_EQ(r.out, "") << path;
     EXPECT_EQ(parse_or_text(r.err), not_a_file(path)) << path;
   }
+
+  // A file larger than memory (sparse: 64 GiB that take no room on the disk):
+  // the internal error naming it, not an abort.
+  if (platform::is_windows) return;
+  const std::string huge = tmp.write_file("huge.json", "");
+  std::filesystem::resize_file(platform::path_from_utf8(huge), std::uintmax_t{64} << 30);
+  auto r = run_tool_with_little_memory({"config", "check", huge}, "/dev/null", 128);
+  if (!r) GTEST_SKIP() << "no address-space limit in this build";
+  EXPECT_EQ(r->exit_code, 1);
+  EXPECT_EQ(r->out, "");
+  EXPECT_EQ(parse_or_text(r->err),
+            json::parse(R"({"error":{"code":"internal","message":"cannot read )" + huge + R"(: out of memory"}})"));
 }
 
 TEST(ConfigCheck, FileIsReportedAsTyped) {

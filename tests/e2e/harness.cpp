@@ -169,6 +169,17 @@ std::string TempDir::make_dir(std::string_view relative) const {
   return path(relative);
 }
 
+std::vector<std::string> TempDir::endless_inputs() const {
+  if (platform::is_windows) return {"NUL"};
+  const std::string fifo = path("fifo");
+  ProcessSpec mkfifo;
+  mkfifo.program = "/usr/bin/mkfifo";
+  mkfifo.args = {fifo};
+  const ProcessResult made = run_process(mkfifo, 10000);
+  EXPECT_EQ(made.exit_code, 0) << made.err;
+  return {"/dev/zero", fifo};
+}
+
 namespace {
 
 ProcessSpec tool_spec(const std::vector<std::string>& args, const ToolOptions& options) {
@@ -190,6 +201,35 @@ ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& 
 
 Result<Process> start_tool(const std::vector<std::string>& args, const ToolOptions& options) {
   return Process::start(tool_spec(args, options));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+std::optional<ProcessResult> run_tool_with_little_memory(const std::vector<std::string>& args,
+                                                         const std::string& stdin_path, int megabytes) {
+  if (platform::is_windows || kAddressSanitizer) return std::nullopt;
+  auto quoted = [](const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  };
+  std::string script = "ulimit -v " + std::to_string(megabytes * 1024) + " && exec " + quoted(tool_path());
+  for (const std::string& arg : args) script += " " + quoted(arg);
+  script += " < " + quoted(stdin_path);
+  ProcessSpec launch = tool_spec({}, ToolOptions{});
+  launch.program = "/bin/sh";
+  launch.args = {"-c", script};
+  return run_process(launch, 60000);
 }
 
 }  // namespace rared::e2e

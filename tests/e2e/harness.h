@@ -89,6 +89,10 @@ class TempDir {
   std::string write_file(std::string_view relative, std::string_view bytes) const;
   // Creates a folder (and its parents); returns its path.
   std::string make_dir(std::string_view relative) const;
+  // Paths that lead to something other than a regular file and whose reading
+  // would never end: a device of endless zero bytes, and (POSIX) a FIFO made
+  // here that nobody writes to.
+  std::vector<std::string> endless_inputs() const;
 
  private:
   std::string root_;
@@ -111,6 +115,14 @@ ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& 
 // Starts rared-avi and leaves it running (watch, log --follow); end it with
 // Process::wait or Process::kill.
 Result<Process> start_tool(const std::vector<std::string>& args, const ToolOptions& options = {});
+
+// Runs rared-avi with its address space limited to `megabytes` (the shell's
+// `ulimit -v`) and standard input read from `stdin_path`, so that an input
+// that outgrows memory meets an allocation failure quickly. nullopt where that
+// cannot be done: on Windows, and in sanitizer builds, whose shadow memory
+// needs far more address space than any such limit leaves.
+std::optional<ProcessResult> run_tool_with_little_memory(const std::vector<std::string>& args,
+                                                         const std::string& stdin_path, int megabytes);
 
 // Paths of the binaries under test, as this platform names them.
 std::string tool_path();

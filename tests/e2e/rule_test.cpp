@@ -1,7 +1,12 @@
 // The rule group: the one-request subcommands, rule add with its conditions
 // in their fixed order, rule import from a file or standard input.
 
+#include <cstdint>
+#include <filesystem>
+
 #include "e2e_cases.h"
+#include "platform/files.h"
+#include "platform/system.h"
 
 namespace rared::e2e {
 namespace {
@@ -190,6 +195,38 @@ TEST(RuleImportFile, Unreadable) {
   EXPECT_TRUE(message.starts_with("cannot read " + missing + ": ")) << message;
   EXPECT_NE(message.find("(os error "), std::string::npos) << message;
   EXPECT_FALSE(err["error"].contains("hint"));
+  EXPECT_EQ((*app)->requests(), "");
+
+  // Reading a device or a pipe might never end: refused like a missing file.
+  for (const std::string& endless : dir.endless_inputs()) {
+    const ProcessResult e = run_tool({"--instance", (*app)->instance(), "rule", "import", endless});
+    EXPECT_EQ(e.exit_code, 1) << endless;
+    EXPECT_EQ(e.out, "") << endless;
+    EXPECT_EQ(json::parse(e.err), json::parse(R"({"error":{"code":"invalid_value","message":"cannot read )" + endless +
+                                                   R"(: not a regular file"}})"))
+        << endless;
+  }
+  EXPECT_EQ((*app)->requests(), "");
+
+  // Input that outgrows memory: the internal error naming it, not an abort.
+  // A sparse file claims 64 GiB without taking any room on the disk.
+  if (platform::is_windows) return;
+  const std::string huge = dir.write_file("huge.json", "");
+  std::filesystem::resize_file(platform::path_from_utf8(huge), std::uintmax_t{64} << 30);
+  const struct {
+    std::string file;
+    std::string stdin_path;
+    std::string named;
+  } beyond_memory[] = {{"-", "/dev/zero", "stdin"}, {huge, "/dev/null", huge}};
+  for (const auto& c : beyond_memory) {
+    auto r = run_tool_with_little_memory({"--instance", (*app)->instance(), "rule", "import", c.file}, c.stdin_path, 128);
+    if (!r) GTEST_SKIP() << "no address-space limit in this build";
+    EXPECT_EQ(r->exit_code, 1) << c.named;
+    EXPECT_EQ(r->out, "") << c.named;
+    EXPECT_EQ(json::parse(r->err),
+              json::parse(R"({"error":{"code":"internal","message":"cannot read )" + c.named + R"(: out of memory"}})"))
+        << r->err;
+  }
   EXPECT_EQ((*app)->requests(), "");
 }
 

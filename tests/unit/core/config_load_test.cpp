@@ -48,6 +48,19 @@ std::string nested_arrays(int depth, bool mark_last) {
   return s + std::string(static_cast<std::size_t>(depth), ']');
 }
 
+// DEPTH nested arrays ('[') or objects ('{', each with the one member "a"),
+// the marker right after the opening of level MARK (none for 0).
+std::string nested(char open, int depth, int mark) {
+  std::string s;
+  for (int level = 1; level <= depth; ++level) {
+    s += open;
+    if (level == mark) s += "@^";
+    if (open == '{') s += "\"a\":";
+  }
+  if (open == '{') s += "1";
+  return s + std::string(static_cast<std::size_t>(depth), open == '{' ? '}' : ']');
+}
+
 // A settings object with only the required members, compact.
 const std::string kShortSettings =
     R"({"backdrop":"acrylic","theme":"dark","iconSize":48,"quickHide":{},"rollUp":{},"showDesktop":"keepVisible",)"
@@ -108,6 +121,23 @@ const std::vector<LoadCase>& read_error_cases() {
       // read whole, so its arrays count from level 7.
       {"127 levels read", {{kInboxSource, kInboxHeld + nested_arrays(121, false) + "},"}}, ""},
       {"128 levels fail", {{kInboxSource, kInboxHeld + nested_arrays(122, true) + "},"}}, "recursion limit exceeded"},
+      {"trailing comma inside an unknown member",
+       {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "future": {"a": [1, {}, ]@^},)"}},
+       "trailing comma"},
+      {"text ends inside an enumeration's object", {{"", R"({"settings": {"theme": {@^)"}},
+       "EOF while parsing an object"},
+      {"100,000 levels held fail at the 128th", {{kInboxSource, kInboxHeld + nested('[', 100000, 122) + "},"}},
+       "recursion limit exceeded"},
+      {"100,000 objects held fail at the 128th", {{kInboxSource, kInboxHeld + nested('{', 100000, 122) + "},"}},
+       "recursion limit exceeded"},
+      {"100,000 levels skipped",
+       {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested('[', 100000, 0) + ","}}, ""},
+      {"100,000 objects skipped",
+       {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested('{', 100000, 0) + ","}}, ""},
+      {"100,000 levels left open", {{"", std::string(100000, '[') + "@^"}}, "EOF while parsing a list"},
+      {"a 50 MB text reads", {{R"("displayName": "notes",)", R"("displayName": ")" + std::string(50 << 20, 'n') + "\","}}, ""},
+      {"a number of 10,000 digits",
+       {{"\"iconSize\": 48,\n    \"quickHide\"", "\"iconSize\": 1" + std::string(9999, '0') + "@^,\n    \"quickHide\""}}, "number out of range"},
       {"an unknown member is skipped however deep",
        {{R"("schemaVersion": 1,)", R"("schemaVersion": 1, "deep": )" + nested_arrays(300, false) + ","}},
        ""},
@@ -170,7 +200,9 @@ const std::vector<LoadCase>& read_error_cases() {
       {"settings not an object", {{"\"settings\": {\n", "\"settings\": true@^, \"x\": {\n"}},
        "invalid type: boolean `true`, expected struct Settings"},
       // Item table
-      {"items as an array", {{"\"items\": {\n", "\"items\": @^[{\n"}}, "invalid type: sequence, expected a map"},
+      {"items as an array",
+       {{"\"items\": {\n", "\"items\": [{\n"}, {"\"size\": 2048\n    }\n  },", "\"size\": 2048\n    }\n  }]@^,"}},
+       "invalid type: sequence, expected a map"},
       {"fileId 2^128 - 1 reads",
        {{R"("fileId": 123456789012345678901234567890,)", R"("fileId": 340282366920938463463374607431768211455,)"}},
        ""},

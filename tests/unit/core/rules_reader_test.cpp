@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/rules_writer.h"
@@ -46,7 +48,7 @@ TEST(RulesReader, RuleSetFaults) {
       {R"({"defaultTarget":"inbox","keepUpdated":"yes","list":[]})",
        "invalid type: string \"yes\", expected a boolean at line 1 column 44"},
       {R"({"defaultTarget":"inbox","keepUpdated":true,"list":{}})",
-       "invalid type: map, expected a sequence at line 1 column 51"},
+       "invalid type: map, expected a sequence at line 1 column 53"},
       // Targets.
       {R"({"defaultTarget":"desktop"})", "unknown variant `desktop`, expected `inbox` or `fence` at line 1 column 26"},
       {R"({"defaultTarget":"Inbox"})", "unknown variant `Inbox`, expected `inbox` or `fence` at line 1 column 24"},
@@ -59,6 +61,11 @@ TEST(RulesReader, RuleSetFaults) {
       {R"({"defaultTarget":{}})", "expected value at line 1 column 19"},
       {R"({"defaultTarget":{"inbox":null,"fence":null}})", "expected value at line 1 column 30"},
       {R"({"defaultTarget":0})", "expected value at line 1 column 18"},
+      {R"({"defaultTarget":{)", "EOF while parsing an object at line 1 column 18"},
+      {R"({"defaultTarget":{ )", "EOF while parsing an object at line 1 column 19"},
+      // Unknown members are well-formed JSON or fail with the reader's own message.
+      {R"({"x":[1,],"defaultTarget":"inbox","keepUpdated":true,"list":[]})", "trailing comma at line 1 column 9"},
+      {R"({"x":{"a":1,},"defaultTarget":"inbox","keepUpdated":true,"list":[]})", "trailing comma at line 1 column 13"},
       // Rules.
       {with_rule(R"({"id":)" + id + R"(,"enabled":true})"), "missing field `name` at line 1 column 112"},
       {with_rule(R"({"id":)" + id + R"(,"id":)" + id + "}"), "duplicate field `id` at line 1 column 101"},
@@ -86,6 +93,12 @@ TEST(RulesReader, ConditionFaults) {
   const Fault cases[] = {
       {"[", "EOF while parsing a list at line 1 column 1"},
       {"[5]", "invalid type: integer `5`, expected adjacently tagged enum Cond at line 1 column 2"},
+      {"{}", "invalid type: map, expected a sequence at line 1 column 2"},
+      {R"({"a":[1,{}]})", "invalid type: map, expected a sequence at line 1 column 12"},
+      {R"([{"cond":{)", "EOF while parsing an object at line 1 column 10"},
+      {R"([{"cond":"glob","value":"a","u":[1,]}])", "trailing comma at line 1 column 36"},
+      {R"([{"cond":"glob","value":"a","u":{"a":1,}}])", "trailing comma at line 1 column 40"},
+      {R"([{"u":[1,],"cond":"glob","value":"a"}])", "trailing comma at line 1 column 10"},
       {R"([{"value":[".pdf"]}])", "missing field `cond` at line 1 column 19"},
       {R"([{"cond":"ext"}])", "missing field `value` at line 1 column 15"},
       {R"([{"cond":"ext","cond":"ext"}])", "duplicate field `cond` at line 1 column 21"},
@@ -109,7 +122,7 @@ TEST(RulesReader, ConditionFaults) {
       // Struct variants: objects only.
       {R"([{"cond":"name","value":5}])", "invalid type: integer `5`, expected struct variant Cond::Name at line 1 column 25"},
       {R"([{"cond":"name","value":["is","x"]}])",
-       "invalid type: sequence, expected struct variant Cond::Name at line 1 column 24"},
+       "invalid type: sequence, expected struct variant Cond::Name at line 1 column 34"},
       {R"([{"value":["is","x"],"cond":"shortcutTarget"}])",
        "invalid type: sequence, expected struct variant Cond::ShortcutTarget at line 1 column 44"},
       {R"([{"cond":"name","value":{"value":"x"}}])", "missing field `op` at line 1 column 37"},
@@ -126,11 +139,11 @@ TEST(RulesReader, ConditionFaults) {
        "unknown variant `equals`, expected one of `contains`, `notContains`, `startsWith`, `endsWith`, `is` at line 1 "
        "column 38"},
       {R"([{"cond":"name","value":{"op":{"is":{}},"value":"x"}}])",
-       "invalid type: map, expected unit at line 1 column 36"},
+       "invalid type: map, expected unit at line 1 column 38"},
       // Numbers.
       {R"([{"cond":"sizeMb","value":{"min":true}}])", "invalid type: boolean `true`, expected f64 at line 1 column 37"},
       {R"([{"cond":"sizeMb","value":[1,2]}])",
-       "invalid type: sequence, expected struct variant Cond::SizeMb at line 1 column 26"},
+       "invalid type: sequence, expected struct variant Cond::SizeMb at line 1 column 31"},
       {R"([{"cond":"idleDays","value":{"min":4294967296}}])",
        "invalid value: integer `4294967296`, expected u32 at line 1 column 45"},
       {R"([{"cond":"idleDays","value":{"min":30.0}}])",
@@ -152,7 +165,7 @@ TEST(RulesReader, ConditionFaults) {
        "unknown variant `UserDesktop`, expected one of `userDesktop`, `publicDesktop`, `namespace` at line 1 column 39"},
       {R"([{"cond":"origin","value":0}])", "expected value at line 1 column 27"},
       {R"([{"value":0,"cond":"origin"}])", "invalid type: integer `0`, expected string or map at line 1 column 27"},
-      {R"([{"cond":"origin","value":{"namespace":{}}}])", "invalid type: map, expected unit at line 1 column 39"},
+      {R"([{"cond":"origin","value":{"namespace":{}}}])", "invalid type: map, expected unit at line 1 column 41"},
       {R"([{"cond":"origin","value":{"namespace":0}}])", "invalid type: integer `0`, expected unit at line 1 column 40"},
       {R"([{"value":{"namespace":0},"cond":"origin"}])",
        "invalid type: integer `0`, expected unit at line 1 column 41"},
@@ -256,6 +269,61 @@ TEST(RulesReader, NestingBudget) {
   };
   EXPECT_EQ(at_limit(124), "ok");
   EXPECT_EQ(at_limit(125), "recursion limit exceeded at line 1 column 149");
+}
+
+// The texts one after another, copied once.
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  std::size_t size = 0;
+  for (std::string_view p : parts) size += p.size();
+  out.reserve(size);
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+// Input far beyond any real rule set: refused by the budget or passed over
+// without recursion, each with its own message.
+TEST(RulesReader, HugeInput) {
+  constexpr int kLevels = 100000;
+  const std::string arrays = std::string(kLevels, '[') + std::string(kLevels, ']');
+  std::string objects;
+  for (int i = 0; i < kLevels; ++i) objects += R"({"a":)";
+  objects += "1" + std::string(kLevels, '}');
+  const std::string digits = "1" + std::string(9999, '0');
+  const std::string text(50 << 20, 't');
+  const std::string set_end = R"(,"defaultTarget":"inbox","keepUpdated":true,"list":[]})";
+  struct Case {
+    std::string text;
+    std::string error;  // empty: reads
+  };
+  const Case set_cases[] = {
+      {R"({"x":)" + arrays + set_end, ""},
+      {R"({"x":)" + objects + set_end, ""},
+      {R"({"x":)" + digits + set_end, ""},
+      {join({R"({"x":")", text, "\"", set_end}), ""},
+      {R"({"x":)" + std::string(kLevels, '['), "EOF while parsing a list at line 1 column 100005"},
+      {arrays, "expected value at line 1 column 2"},
+      {objects, "missing field `defaultTarget` at line 1 column 600001"},
+      {join({R"({"defaultTarget":")", text}), "EOF while parsing a string at line 1 column 52428818"},
+  };
+  for (const auto& c : set_cases) {
+    auto r = parse_rule_set_json(c.text);
+    EXPECT_EQ(r.ok() ? std::string() : r.error(), c.error) << c.text.substr(0, 40);
+  }
+  const Case cond_cases[] = {
+      {R"([{"cond":"foldersOnly","x":)" + arrays + "}]", ""},
+      {R"([{"cond":"foldersOnly","x":)" + objects + "}]", ""},
+      {join({R"([{"cond":"glob","value":")", text, "\"}]"}), ""},
+      {R"([{"value":)" + arrays + R"(,"cond":"ext"}])", "recursion limit exceeded at line 1 column 136"},
+      {R"([{"value":)" + objects + R"(,"cond":"ext"}])", "recursion limit exceeded at line 1 column 636"},
+      {R"([{"cond":"idleDays","value":{"min":)" + digits + "}}]", "number out of range at line 1 column 10035"},
+      {R"([{"value":{"min":-)" + digits + R"(},"cond":"idleDays"}])", "number out of range at line 1 column 10018"},
+      {R"([{"cond":"ext","value":)" + arrays + "}]", "invalid type: sequence, expected a string at line 1 column 200022"},
+  };
+  for (const auto& c : cond_cases) {
+    auto r = parse_cond_list_json(c.text);
+    EXPECT_EQ(r.ok() ? std::string() : r.error(), c.error) << c.text.substr(0, 40);
+  }
 }
 
 TEST(RulesReader, RuleSetOnACallersReader) {

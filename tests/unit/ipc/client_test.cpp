@@ -444,6 +444,70 @@ TEST(EventStream, LinesArriveInOrderAndAMalformedLineDoesNotEndTheStream) {
             "{\"protocol\":1,\"timeoutMs\":100,\"method\":\"events.subscribe\",\"params\":{\"fence\":\"Work\"}}\n");
 }
 
+TEST(EventStream, ASlowReaderHoldsTheWorkerBackAndLosesNothing) {
+  constexpr int kEvents = 1000;  // many times the channel's capacity
+  static_assert(kEvents > static_cast<int>(event_queue_capacity) * 10);
+  const std::string instance = unique_instance("slow");
+  Server server(instance);
+  ASSERT_TRUE(server.ok());
+  server.run([](PipeServer& s) {
+    auto c = s.accept();
+    ASSERT_TRUE(c.ok());
+    (void)c->read_line();
+    std::string lines = "{\"ok\":true,\"result\":{\"subscribed\":true,\"events\":[]}}\n";
+    for (int i = 0; i < kEvents; ++i) lines += "{\"ok\":true,\"result\":{\"seq\":" + std::to_string(i) + "}}\n";
+    (void)c->write(lines);
+    c->close();
+  });
+  auto stream = start_event_stream(context(instance, 1000), methods::EventsSubscribe{});
+  ASSERT_TRUE(stream.ok()) << stream.error().message;
+  ASSERT_TRUE(stream->first().ok());
+  // The worker fills the channel and waits while nobody reads.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < kEvents; ++i) {
+    auto m = stream->next();
+    ASSERT_TRUE(m && m->ok() && (*m)->result) << i;
+    EXPECT_EQ(*(*m)->result->find("seq"), json::Value(i));
+  }
+  EXPECT_EQ(stream->next(), std::nullopt);
+  server.join();
+}
+
+TEST(Channel, AFullChannelHoldsTheSenderBack) {
+  auto [sender, receiver] = Channel<int>::make(2);
+  std::atomic<int> sent{0};
+  std::thread worker([&sender, &sent] {
+    for (int i = 0; i < 5; ++i) {
+      if (!sender.send(i)) return;
+      ++sent;
+    }
+    sender.close();
+  });
+  const auto give_up = Clock::now() + std::chrono::seconds(10);
+  while (sent < 2 && Clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(sent, 2);  // the third send waits for room
+  for (int i = 0; i < 5; ++i) {
+    auto got = receiver.recv();
+    ASSERT_EQ(got.status, Channel<int>::RecvStatus::message);
+    EXPECT_EQ(got.message, i);
+  }
+  EXPECT_EQ(receiver.recv().status, Channel<int>::RecvStatus::disconnected);
+  worker.join();
+
+  // A receiver that goes away releases a waiting sender, whose send fails.
+  auto [tx, rx] = Channel<int>::make(1);
+  std::atomic<bool> refused{false};
+  std::thread blocked([&tx, &refused] {
+    (void)tx.send(1);
+    refused = !tx.send(2);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  rx.close();
+  blocked.join();
+  EXPECT_TRUE(refused);
+}
+
 TEST(EventStream, FailuresBeforeTheFirstLine) {
   // No application: the open failure is the only message.
   auto missing = start_event_stream(context(unique_instance("nostream")), methods::EventsSubscribe{});

@@ -91,8 +91,18 @@ TEST(ReadResponse, Accepted) {
   };
   const std::string deep = std::string(200, '[') + std::string(200, ']');
   cases.push_back({R"({"skipped":)" + deep + R"(,"ok":true})", {true, std::nullopt, std::nullopt, std::nullopt}});
+  std::string objects;
+  for (int i = 0; i < 100000; ++i) objects += R"({"a":)";
+  objects += "1" + std::string(100000, '}');
+  const std::string arrays = std::string(100000, '[') + std::string(100000, ']');
+  const std::string digits = "1" + std::string(9999, '0');
+  for (const std::string* skipped : {&arrays, static_cast<const std::string*>(&objects), &digits}) {
+    cases.push_back({R"({"ok":true,"skipped":)" + *skipped + "}", {true, std::nullopt, std::nullopt, std::nullopt}});
+  }
+  const std::string fifty_mb(50 << 20, 'r');
+  cases.push_back({R"({"ok":true,"result":")" + fifty_mb + "\"}", {true, json::Value(fifty_mb), std::nullopt, std::nullopt}});
   for (const GoodReply& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     auto r = deserialize_response_json(c.text);
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(*r, c.expected);
@@ -117,6 +127,11 @@ TEST(ReadResponse, RejectedWithMessageAndPosition) {
       {R"({"ok":1})", "invalid type: integer `1`, expected a boolean at line 1 column 7"},
       {R"({"ok":true,"warning":5})", "invalid type: integer `5`, expected a string at line 1 column 22"},
       {R"({"ok":true} x)", "trailing characters at line 1 column 13"},
+      {R"({"extra":[1,],"ok":true})", "trailing comma at line 1 column 13"},
+      {R"({"extra":{"a":1,},"ok":true})", "trailing comma at line 1 column 17"},
+      {R"({"ok":false,"error":{"code":{)", "EOF while parsing an object at line 1 column 29"},
+      {R"({"ok":"yes"})", R"(invalid type: string "yes", expected a boolean at line 1 column 11)"},
+      {R"({"ok":[true]})", "invalid type: sequence, expected a boolean at line 1 column 12"},
       {R"({"ok":false,"error":{"code":"nope","message":"m"}})",
        "unknown variant `nope`, expected " + all_codes_listed() + " at line 1 column 34"},
       {R"({"ok":false,"error":{"code":3,"message":"m"}})", "expected value at line 1 column 29"},
@@ -130,9 +145,13 @@ TEST(ReadResponse, RejectedWithMessageAndPosition) {
       {R"({"ok":false,"error":{"code":"usage","message":"m","hint":1}})",
        "invalid type: integer `1`, expected a string at line 1 column 58"},
       {R"({"ok":true,"result":)" + std::string(200, '['), "recursion limit exceeded at line 1 column 147"},
+      {R"({"ok":true,"result":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "recursion limit exceeded at line 1 column 147"},
+      {R"({"ok":true,"result":1)" + std::string(9999, '0') + "}", "number out of range at line 1 column 10020"},
+      {R"({"ok":true,"result":")" + std::string(50 << 20, 'r'), "EOF while parsing a string at line 1 column 52428821"},
   };
   for (const BadReply& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     auto r = deserialize_response_json(c.text);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), c.message);

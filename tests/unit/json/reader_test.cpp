@@ -113,6 +113,11 @@ TEST(ReaderSyntax, HundredThousandLevelsDoNotCrash) {
   for (int i = 0; i < 100000; ++i) objects += "}";
   Reader skip2(objects);
   EXPECT_TRUE(skip2.skip_value());
+  EXPECT_EQ(error_of(objects), "recursion limit exceeded at line 1 column 636");
+  Reader wrong_type(objects);
+  bool flag = false;
+  EXPECT_FALSE(wrong_type.read_bool(flag));
+  EXPECT_EQ(wrong_type.error_text(), "invalid type: map, expected a boolean at line 1 column 600001");
   const std::string open_only(100000, '[');
   Reader truncated(open_only);
   EXPECT_FALSE(truncated.skip_value());
@@ -124,8 +129,11 @@ TEST(ReaderSyntax, SkippedValuesKeepTheirOwnMessages) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"[1,]", "expected value at line 1 column 4"},
-      {"{\"a\":1,}", "key must be a string at line 1 column 8"},
+      {"[1,]", "trailing comma at line 1 column 4"},
+      {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+      {"[1,}", "expected value at line 1 column 4"},
+      {"{\"a\":1,]", "key must be a string at line 1 column 8"},
+      {"{\"a\":[{\"b\":[1,\n ]}]}", "trailing comma at line 2 column 2"},
       {"[1 2]", "expected `,` or `]` at line 1 column 4"},
       {"{\"a\" 1}", "expected `:` at line 1 column 6"},
       {"[1", "EOF while parsing a list at line 1 column 2"},
@@ -140,6 +148,48 @@ TEST(ReaderSyntax, SkippedValuesKeepTheirOwnMessages) {
     bool ok = r.skip_value() && r.finish();
     EXPECT_EQ(ok ? std::string("<ok>") : r.error_text(), c.error) << c.text;
   }
+}
+
+// Scalars far beyond any real document: read, skipped or refused with their
+// own message, in one pass.
+TEST(ReaderSyntax, HugeScalars) {
+  const std::string fifty_mb(50 << 20, 't');
+  std::string quoted;
+  quoted.reserve(fifty_mb.size() + 2);
+  quoted += '"';
+  quoted += fifty_mb;
+  quoted += '"';
+  const std::string digits = "1" + std::string(9999, '0');
+  const std::string negative = "-" + digits;
+  struct Case {
+    std::string_view text;
+    std::string_view read;  // "<ok>" or the message with its place
+    bool skips;
+  } cases[] = {
+      {quoted, "<ok>", true},
+      {std::string_view(quoted).substr(0, quoted.size() - 1), "EOF while parsing a string at line 1 column 52428801",
+       false},
+      {digits, "number out of range at line 1 column 10000", true},
+      {negative, "number out of range at line 1 column 10001", true},
+  };
+  for (const auto& c : cases) {
+    Reader r(c.text);
+    Value v;
+    const bool ok = r.read_value(v) && r.finish();
+    EXPECT_EQ(ok ? std::string("<ok>") : r.error_text(), c.read) << c.text.substr(0, 20);
+    Reader skipper(c.text);
+    EXPECT_EQ(skipper.skip_value() && skipper.finish(), c.skips) << c.text.substr(0, 20);
+  }
+  EXPECT_EQ(parse_json(quoted).value().as_string().size(), fifty_mb.size());
+  EXPECT_EQ(parse_json("1." + digits.substr(1)).value().as_f64(), 1.0);
+  Reader wrong_type(quoted);
+  bool flag = false;
+  ASSERT_FALSE(wrong_type.read_bool(flag));
+  const std::string& message = wrong_type.error_text();
+  EXPECT_EQ(message.size(), fifty_mb.size() + 69);
+  EXPECT_EQ(message.substr(0, 26), "invalid type: string \"tttt");
+  const std::string_view tail = "tttt\", expected a boolean at line 1 column 52428802";
+  EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
 }
 
 TEST(ReaderNumbers, Classification) {
