@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (build/fuzz, clang, ASan + UBSan) and runs each
-# over its seed corpus.
+# over a copy of its seed corpus.
 # Usage: scripts/fuzz.sh [SECONDS]     each target for SECONDS (default 60)
 #        scripts/fuzz.sh --runs N      each target for N inputs (the CI pass)
 # FUZZ_JOBS targets run side by side (default 1); FUZZ_TARGETS="json glob"
@@ -39,10 +39,13 @@ run_one() {
   local corpus="$dir/corpus/$t" findings="$dir/findings/$t" log="$dir/logs/$t.log"
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings" "$dir/logs"
+  # The fuzzer writes into (and reduces) the corpus it is given: it gets a copy
+  # of the seeds, never the checked-in folder.
+  cp -n "tests/fuzz/corpus/$t/"* "$corpus/"
   local status=0
   "$dir/tests/fuzz/fuzz_$t" "${limit[@]}" -max_len="${max_len[$t]}" -timeout=25 -rss_limit_mb=4096 \
     -artifact_prefix="$findings/" -print_final_stats=1 ${extra[$t]:-} \
-    "$corpus" "tests/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+    "$corpus" >"$log" 2>&1 || status=$?
   local execs
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   echo "$status" >"$dir/logs/$t.status"
