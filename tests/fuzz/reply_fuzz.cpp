@@ -1,5 +1,6 @@
 // One reply line from the application, read the way the pipe client reads it
-// (trailing white space removed first) and turned into a result or an error.
+// (trailing white space removed first) and turned into a result or an error;
+// a reply that reads writes and reads back equal.
 
 #include <string>
 
@@ -22,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check_located(response.error(), line);
     return 0;
   }
+  // The record that reads a reply also writes it; the two must agree.
+  const std::string written = json::to_json_text(*response);
+  auto again = ipc::deserialize_response_json(written);
+  fuzz::check(again.ok(), "written reply reads back", again.ok() ? written : again.error() + "\n  " + written);
+  fuzz::check(*again == *response, "written reply reads back equal", written);
+
   const bool ok = response->ok;
   auto result = ipc::response_to_result(std::move(*response));
   fuzz::check(result.ok() == ok, "a reply's outcome follows its ok member");
