@@ -15,7 +15,8 @@ cd "$root"
 limit=(-max_total_time=60)
 case "${1:-}" in
   "") ;;
-  --runs) limit=(-runs="${2:?--runs needs a count}") ;;
+  # A fixed seed makes the short pass the same on every run.
+  --runs) limit=(-runs="${2:?--runs needs a count}" -seed=1) ;;
   *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS] | --runs N" >&2; exit 2 ;;
   *) limit=(-max_total_time="$1") ;;
 esac
