@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: native, under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the Windows build under wine.
+# AddressSanitizer + UndefinedBehaviorSanitizer (then a short pass of every
+# fuzz target), and the Windows build under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,4 +19,6 @@ run() {
 
 run native
 run sanitize
+echo "=== fuzz: a fixed number of inputs per target"
+bash scripts/fuzz.sh --runs 3000
 run windows
