@@ -4,8 +4,9 @@
 #   native: the native build and its tests (compiler, CMake, Ninja, GoogleTest,
 #           the test oracle, the Unicode data, Python for the schema check)
 #   all (default): native, plus clang (the sanitizer build), mingw-w64 (the
-#           Windows build), wine (to run it), Google Benchmark (bench/) and
-#           git (scripts/test.sh tests a copy of the tracked files)
+#           Windows build), wine (to run it), Google Benchmark (bench/),
+#           git (scripts/test.sh tests a copy of the tracked files) and ccache
+#           (that copy and the later builds share compiled objects)
 # Idempotent: nothing happens when every package is there; the package lists
 # are refreshed only when something is missing. Run as root it calls apt-get;
 # otherwise it calls `sudo apt-get` (and sudo may ask for a password).
@@ -17,7 +18,7 @@ native=(
   libgtest-dev libgmock-dev googletest
   nlohmann-json3-dev unicode-data python3 python3-jsonschema
 )
-extra=(clang g++-mingw-w64-x86-64-posix wine64 libbenchmark-dev git)
+extra=(clang g++-mingw-w64-x86-64-posix wine64 libbenchmark-dev git ccache)
 case "$set_name" in
   native) packages=("${native[@]}") ;;
   all)    packages=("${native[@]}" "${extra[@]}") ;;
