@@ -4,8 +4,8 @@
 // (or, where the reply is usable, the result and nothing on standard error).
 //
 // The Windows build runs these under wine, where every process start and every
-// write through the console layer costs far more: the long event stream is
-// shortened there (see kEventCount).
+// write costs far more, and the sanitizer build makes every event about ten
+// times dearer: the long event stream is shortened there (see event_count).
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,30 @@
 #include "platform/pipe.h"
 #include "platform/system.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RARED_E2E_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RARED_E2E_SANITIZED 1
+#endif
+
 namespace rared::e2e {
 namespace {
+
+#ifdef RARED_E2E_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A million natively; fewer where each event costs far more.
+long long event_count() {
+  if (platform::is_windows) return 20000;
+  if (kSanitized) return 200000;
+  return 1000000;
+}
 
 const std::string kHintVersions = "The app and the CLI may be different versions; reinstall or update both";
 const std::string kHintCrashed = "Check the app's log; if it crashed, start it again";
@@ -109,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 // order; the stream's end is the usual error. (How much memory this takes is
 // measured by a benchmark, not here.)
 TEST(PipeFaultStream, EveryEventOfALongStreamIsPrinted) {
-  const long long count = platform::is_windows ? 20000 : 1000000;
+  const long long count = event_count();
   const json ack = ok({{"subscribed", true}, {"events", json::array()}});
   auto app = FakeApp::start(unique_instance(),
                             script({send({{{"json", ack}}, {{"events", count}}})}, {{"timeout_ms", 600000}}));
