@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Idempotent: the
-# package lists are refreshed only when something is missing.
+# Installs the Debian packages the build and the tests need.
+# Usage: scripts/install-deps.sh [native|all]
+#   native: the native build and its tests (compiler, CMake, Ninja, GoogleTest,
+#           the test oracle, the Unicode data, Python for the schema check)
+#   all (default): native, plus clang and its runtime (the sanitizer build and
+#           the fuzz targets), mingw-w64 (the
+#           Windows build), wine (to run it), Google Benchmark (bench/),
+#           git (scripts/test.sh tests a copy of the tracked files) and ccache
+#           (that copy and the later builds share compiled objects)
+# Idempotent: nothing happens when every package is there; the package lists
+# are refreshed only when something is missing. Run as root it calls apt-get;
+# otherwise it calls `sudo apt-get` (and sudo may ask for a password).
 set -euo pipefail
+set_name="${1:-all}"
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+native=(
+  cmake ninja-build g++
+  libgtest-dev libgmock-dev googletest
   nlohmann-json3-dev unicode-data python3 python3-jsonschema
-  g++-mingw-w64-x86-64-posix wine64
 )
+extra=(clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine64 libbenchmark-dev git ccache)
+case "$set_name" in
+  native) packages=("${native[@]}") ;;
+  all)    packages=("${native[@]}" "${extra[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [native|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -16,11 +32,13 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+SUDO=""
+if [ "$(id -u)" != 0 ]; then
+  SUDO=sudo
+  echo "not running as root: installing with sudo apt-get"
 fi
+echo "installing: ${missing[*]}"
+$SUDO apt-get update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

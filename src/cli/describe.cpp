@@ -8,15 +8,13 @@
 #include "ipc/request.h"
 #include "ipc/schemas.h"
 #include "ipc/text.h"
+#include "version.h"
 
 namespace rared::cli {
 
 using json::Value;
 
 namespace {
-
-// The same version the parser prints for --version.
-constexpr std::string_view kCliVersion = "0.2.2";
 
 constexpr std::array<CommandCatalogEntry, 49> kCommands{{
     {"status", "status.get", "App version, pid, config path, counters; the is-it-running probe", "rared-avi status"},
@@ -256,7 +254,7 @@ Value describe_catalog() {
   for (std::string_view n : kNotes) notes.push(n);
 
   Value catalog = Value::object();
-  catalog.set("cli", kCliVersion);
+  catalog.set("cli", kToolVersion);
   catalog.set("protocol", ipc::protocol_version);
   catalog.set("exitCodes", std::move(exit_codes));
   catalog.set("errorCodes", std::move(error_codes));

@@ -1,6 +1,7 @@
 // The root command `rared-avi` and its six global options.
 #include "cli/engine.h"
 #include "cli/grammar.h"
+#include "version.h"
 
 namespace rared::cli {
 
@@ -43,7 +44,7 @@ CommandDef build_cli_command() {
   augment_top_level_subcommands(root);
   root.subcommand_required = true;
   root.help_when_bare = true;
-  root.version = "0.2.2";
+  root.version = std::string(kToolVersion);
   root.about =
       "Control a running Morvane Ruvor (Windows desktop organizer) from the terminal.\n"
       "Every command prints JSON (pretty on a terminal, one line otherwise); errors go to stderr as JSON,\n"

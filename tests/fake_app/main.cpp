@@ -3,6 +3,7 @@
 // bytes of every request line it receives.
 //
 // Usage: fake_app INSTANCE SCRIPT.json RECORD-FILE
+//        fake_app --demo INSTANCE DESKTOP.json [RECORD-FILE]   (see demo_mode.cpp)
 //   INSTANCE: the instance name ("" for the main instance).
 //   Prints "ready" on standard output once it listens (or, with
 //   listen_delay_ms, once it has started waiting), then serves the script.
@@ -31,6 +32,7 @@
 //   {"hex": "c3 28 0a"}          raw bytes (invalid UTF-8)
 //   {"big_result": N}            {"ok":true,"result":"xx...x"} with N x's, and a line feed
 //   {"sleep_ms": N}              a pause (event streams)
+//   and the items for faults at the pipe (trickle, echo_request, events): see fault_items.h
 
 #include <chrono>
 #include <cstdio>
@@ -40,9 +42,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "demo_mode.h"
+#include "fault_items.h"
 #include "pipe_server.h"
 
 namespace {
@@ -68,10 +73,12 @@ std::string hex_bytes(const std::string& hex) {
   return out;
 }
 
-void send_items(ServerConnection& c, const json& items) {
+void send_items(ServerConnection& c, const json& items, const std::string& request_line) {
   for (const json& item : items) {
     std::string bytes;
-    if (item.contains("sleep_ms")) {
+    if (rared::testing::send_fault_item(c, item, request_line)) {
+      continue;
+    } else if (item.contains("sleep_ms")) {
       sleep_ms(item["sleep_ms"].get<long long>());
       continue;
     } else if (item.contains("json")) {
@@ -93,6 +100,9 @@ void send_items(ServerConnection& c, const json& items) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--demo") {
+    return rared::testing::run_demo_mode(std::vector<std::string>(argv + 2, argv + argc));
+  }
   if (argc != 4) die("usage: fake_app INSTANCE SCRIPT RECORD-FILE");
   const std::string instance = argv[1];
   json script;
@@ -143,14 +153,16 @@ int main(int argc, char** argv) {
       }
       auto c = server->accept();
       if (!c.ok()) die(c.error());
+      std::string request_line;
       if (step.value("read", true)) {
         auto line = c->read_line();
         if (!line.ok()) die(line.error());
-        record << *line;
+        request_line = *line;
+        record << request_line;
         record.flush();
       }
       sleep_ms(step.value("delay_ms", 0LL));
-      send_items(*c, step.value("send", json::array()));
+      send_items(*c, step.value("send", json::array()), request_line);
       const std::string then = step.value("then", std::string("close"));
       if (then == "close") {
         c->close();

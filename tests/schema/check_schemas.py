@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Checks the schema documents with an independent draft 2020-12 validator.
 
-Usage: check_schemas.py DUMP_PROGRAM SCRIPT_DIR...
+Usage: check_schemas.py DUMP_PROGRAM SAMPLE_DIR...
 
 DUMP_PROGRAM prints every document as NAME<tab>JSON, one per line. Each must be
 a valid draft 2020-12 schema, print its object keys in ascending order, resolve
 every $ref inside its own $defs, and reference every entry of $defs.
 
-Every fake-application script (*.json with "connections") under the SCRIPT_DIRs
-may mark a reply line with "result_schema": NAME (the result is one NAME) or
+Every fake-application script (*.json with "connections") and every sample
+desktop of its demo mode (*.json with "replies", one reply per method) under
+the SAMPLE_DIRs may mark a reply line with "result_schema": NAME (the result is one NAME) or
 NAME[] (an array of them), and "result_member": KEY when the record stands in
 that member of the result ("Response" alone checks only the reply line). Such a
 reply must validate against the Response
@@ -80,6 +81,11 @@ def reply_items(script):
             for item in step.get("send", []):
                 if isinstance(item, dict) and "result_schema" in item:
                     yield item
+    replies = script.get("replies", {})
+    if isinstance(replies, dict):
+        for item in replies.values():
+            if isinstance(item, dict) and "result_schema" in item:
+                yield item
 
 
 def validator(doc):
