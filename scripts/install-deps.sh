@@ -3,9 +3,9 @@
 # Usage: scripts/install-deps.sh [native|all]
 #   native: the native build and its tests (compiler, CMake, Ninja, GoogleTest,
 #           the test oracle, the Unicode data, Python for the schema check)
-#   all (default): native, plus clang and its runtime (the sanitizer build and
-#           the fuzz targets), mingw-w64 (the
-#           Windows build), wine (to run it), Google Benchmark (bench/),
+#   all (default): native, plus clang and its runtime (the sanitizer build
+#           and the fuzz targets), mingw-w64 (the Windows build), wine (to
+#           run it), Google Benchmark (bench/),
 #           git (scripts/test.sh tests a copy of the tracked files) and ccache
 #           (that copy and the later builds share compiled objects)
 # Idempotent: nothing happens when every package is there; the package lists

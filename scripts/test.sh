@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: native, under
 # AddressSanitizer + UndefinedBehaviorSanitizer (then a short pass of every
-# fuzz target), and the Windows build under wine. The native pass runs on a copy of the repository alone in a fresh
-# temporary folder, which shows at no extra cost that nothing in the build or
-# the tests reads outside the repository; the in-tree build/native is left
-# as it is (scripts/build.sh native makes it).
+# fuzz target), and the Windows build under wine. The native pass runs on a
+# copy of the repository alone in a fresh temporary folder, which shows at no
+# extra cost that nothing in the build or the tests reads outside the
+# repository; the in-tree build/native is left as it is (scripts/build.sh
+# native makes it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
