@@ -40,10 +40,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "pipe_server.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -93,20 +96,22 @@ void send_items(ServerConnection& c, const json& items) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) die("usage: fake_app INSTANCE SCRIPT RECORD-FILE");
-  const std::string instance = argv[1];
+  // The wide command line on Windows: instance names and paths need not be ASCII.
+  const std::vector<std::string> args = rared::platform::command_line_args(argc, argv);
+  if (args.size() != 4) die("usage: fake_app INSTANCE SCRIPT RECORD-FILE");
+  const std::string instance = args[1];
   json script;
   {
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) die(std::string("cannot read ") + argv[2]);
+    std::ifstream in(rared::platform::path_from_utf8(args[2]), std::ios::binary);
+    if (!in) die("cannot read " + args[2]);
     try {
       in >> script;
     } catch (const std::exception& e) {
       die(std::string("bad script: ") + e.what());
     }
   }
-  std::ofstream record(argv[3], std::ios::binary | std::ios::trunc);
-  if (!record) die(std::string("cannot write ") + argv[3]);
+  std::ofstream record(rared::platform::path_from_utf8(args[3]), std::ios::binary | std::ios::trunc);
+  if (!record) die("cannot write " + args[3]);
 
   const long long timeout_ms = script.value("timeout_ms", 30000LL);
   std::thread([timeout_ms] {
