@@ -1,11 +1,10 @@
 #include "core/config_lint.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 
 #include "core/config_text.h"
+#include "platform/files.h"
 
 namespace rared::core {
 namespace {
@@ -15,9 +14,7 @@ std::string fence_subject(const Fence& f) { return "fence:" + f.title; }
 // Whether the text names a folder on this machine, following links; a path
 // that cannot be examined counts as no folder.
 bool is_existing_folder(const std::string& utf8_path) {
-  std::u8string u8(utf8_path.begin(), utf8_path.end());
-  std::error_code ec;
-  return std::filesystem::is_directory(std::filesystem::path(u8), ec) && !ec;
+  return platform::is_dir(platform::path_from_utf8(utf8_path));
 }
 
 // Fences by id; where an id repeats, the first fence with it (in layout

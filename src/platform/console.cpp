@@ -1,12 +1,15 @@
 #include "platform/console.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/text.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
+
+#include <mutex>
 #else
 #include <unistd.h>
 
@@ -21,16 +24,109 @@ bool is_pty_pipe_name(std::string_view name) {
   return prefix && name.find("-pty") != std::string_view::npos;
 }
 
+std::size_t incomplete_utf8_tail(std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
+    const auto b = static_cast<unsigned char>(bytes[n - k]);
+    if (b >= 0x80 && b <= 0xBF) continue;  // a continuation byte: look further back
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      len = 4;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    }
+    // ASCII, a byte that starts nothing, or a sequence that is already complete.
+    if (len <= k) return 0;
+    if (k >= 2) {
+      const auto second = static_cast<unsigned char>(bytes[n - k + 1]);
+      if (second < lo || second > hi) return 0;
+    }
+    return k;
+  }
+  return 0;
+}
+
+std::string Utf8Joiner::take(std::string_view text) {
+  std::string out = std::move(held_);
+  held_.clear();
+  out.append(text);
+  const std::size_t tail = incomplete_utf8_tail(out);
+  held_.assign(out, out.size() - tail, tail);
+  out.resize(out.size() - tail);
+  return out;
+}
+
+std::string Utf8Joiner::finish() {
+  std::string out = std::move(held_);
+  held_.clear();
+  return out;
+}
+
+bool ConsoleInputDecoder::add(std::u16string_view units) {
+  if (ended_) return false;
+  std::u16string joined = std::move(pending_);
+  pending_.clear();
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t u = units[i];
+    if (u == 0x1A && line_start_) {
+      ended_ = true;
+      break;
+    }
+    line_start_ = u == u'\n';
+    joined += u;
+  }
+  // A high surrogate at the end of a read may be paired by the next one.
+  if (!ended_ && !joined.empty() && joined.back() >= 0xD800 && joined.back() <= 0xDBFF) {
+    pending_ = joined.back();
+    joined.pop_back();
+  }
+  text_ += utf16_to_utf8(joined, false);
+  return !ended_;
+}
+
+std::string ConsoleInputDecoder::finish() {
+  text_ += utf16_to_utf8(pending_, false);
+  pending_.clear();
+  return std::move(text_);
+}
+
 #ifdef _WIN32
 
 namespace {
 
-Status<OsError> write_handle(DWORD which, std::string_view text) {
-  HANDLE h = ::GetStdHandle(which);
-  // A process started without the stream: there is nowhere to write.
-  if (h == nullptr || h == INVALID_HANDLE_VALUE) return Unit{};
-  DWORD mode = 0;
-  if (::GetConsoleMode(h, &mode) && ::GetConsoleOutputCP() != CP_UTF8) {
+// What a console writer holds back between writes. One per stream; the lock
+// keeps the held bytes and the write that follows them in step.
+struct ConsoleStream {
+  std::mutex lock;
+  Utf8Joiner joiner;
+};
+
+ConsoleStream& console_stream(DWORD which) {
+  static ConsoleStream out, err;
+  return which == STD_OUTPUT_HANDLE ? out : err;
+}
+
+Status<OsError> write_bytes(HANDLE h, std::string_view text) {
+  while (!text.empty()) {
+    const DWORD chunk = text.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(text.size());
+    DWORD written = 0;
+    if (!::WriteFile(h, text.data(), chunk, &written, nullptr)) return fail(OsError::last());
+    if (written == 0) return fail(OsError::plain("failed to write whole buffer"));
+    text.remove_prefix(written);
+  }
+  return Unit{};
+}
+
+// Whole characters to a console: as UTF-16 unless the console takes UTF-8.
+Status<OsError> write_console(HANDLE h, std::string_view text) {
+  if (::GetConsoleOutputCP() != CP_UTF8) {
     const std::u16string wide = utf8_to_utf16(text);
     std::size_t at = 0;
     while (at < wide.size()) {
@@ -49,17 +145,41 @@ Status<OsError> write_handle(DWORD which, std::string_view text) {
     }
     return Unit{};
   }
-  while (!text.empty()) {
-    const DWORD chunk = text.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(text.size());
-    DWORD written = 0;
-    if (!::WriteFile(h, text.data(), chunk, &written, nullptr)) return fail(OsError::last());
-    if (written == 0) return fail(OsError::plain("failed to write whole buffer"));
-    text.remove_prefix(written);
-  }
-  return Unit{};
+  return write_bytes(h, text);
+}
+
+Status<OsError> write_handle(DWORD which, std::string_view text) {
+  HANDLE h = ::GetStdHandle(which);
+  // A process started without the stream: there is nowhere to write.
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return Unit{};
+  DWORD mode = 0;
+  if (!::GetConsoleMode(h, &mode)) return write_bytes(h, text);
+  // Each write is converted on its own; a character split between two writes
+  // (log -f catching the application mid-append) must wait for its end.
+  ConsoleStream& stream = console_stream(which);
+  const std::lock_guard<std::mutex> hold(stream.lock);
+  return write_console(h, stream.joiner.take(text));
+}
+
+void finish_console_stream(DWORD which) {
+  HANDLE h = ::GetStdHandle(which);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
+  ConsoleStream& stream = console_stream(which);
+  // A writer stuck in the middle of a write must not keep the process alive.
+  const std::unique_lock<std::mutex> hold(stream.lock, std::try_to_lock);
+  if (!hold.owns_lock()) return;
+  const std::string tail = stream.joiner.finish();
+  if (tail.empty()) return;
+  DWORD mode = 0;
+  if (::GetConsoleMode(h, &mode)) (void)write_console(h, utf16_to_utf8(utf8_to_utf16(tail), true));
 }
 
 }  // namespace
+
+void finish_console_output() {
+  finish_console_stream(STD_OUTPUT_HANDLE);
+  finish_console_stream(STD_ERROR_HANDLE);
+}
 
 bool stdout_is_terminal() {
   HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
@@ -126,6 +246,9 @@ Status<OsError> write_fd(int fd, std::string_view text) {
 }  // namespace
 
 bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+// A terminal decodes the byte stream itself: nothing is held back.
+void finish_console_output() {}
 
 Status<OsError> write_stdout(std::string_view text) {
   std::fflush(stdout);

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/text.h"
 
 #ifdef _WIN32
@@ -18,6 +19,26 @@
 namespace rared::platform {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The system takes paths as NUL-terminated strings: one with a NUL inside
+// would name a shorter path, another file. Such a path names no file, so every
+// function here that tests or opens a path treats it as one whose metadata
+// cannot be read, on every platform.
+bool has_nul(const fs::path& path) {
+  return path.native().find(fs::path::value_type{}) != fs::path::string_type::npos;
+}
+
+OsError no_such_file() {
+#ifdef _WIN32
+  return OsError::from_code(ERROR_FILE_NOT_FOUND);
+#else
+  return OsError::from_code(ENOENT);
+#endif
+}
+
+}  // namespace
 
 FileReader::~FileReader() { close(); }
 
@@ -71,25 +92,8 @@ Result<std::string, OsError> read_file_from(const fs::path& path, std::uint64_t 
   return file->read_to_end();
 }
 
-bool is_file(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  return !ec && fs::exists(st) && !fs::is_directory(st);
-}
-
-bool is_regular_file(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  return !ec && fs::is_regular_file(st);
-}
-
-bool is_dir(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  return !ec && fs::is_directory(st);
-}
-
 Result<std::vector<fs::path>, OsError> list_dir(const fs::path& dir) {
+  if (has_nul(dir)) return fail(no_such_file());
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return fail(OsError{ec.value(), ec.message()});
@@ -120,6 +124,7 @@ void FileReader::close() {
 }
 
 Result<FileReader, OsError> FileReader::open(const fs::path& path) {
+  if (has_nul(path)) return fail(no_such_file());
   HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
@@ -157,6 +162,20 @@ Result<std::size_t, OsError> FileReader::read_some(char* buffer, std::size_t siz
 Result<std::string, OsError> read_stdin() {
   HANDLE h = ::GetStdHandle(STD_INPUT_HANDLE);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return std::string();
+  DWORD mode = 0;
+  if (::GetConsoleMode(h, &mode)) {
+    // Byte reads of a console give its input code page, which cannot hold
+    // every character typed; the wide read can.
+    ConsoleInputDecoder input;
+    wchar_t buffer[4096];
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadConsoleW(h, buffer, sizeof buffer / sizeof buffer[0], &got, nullptr)) return fail(OsError::last());
+      if (got == 0) break;
+      if (!input.add(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), got))) break;
+    }
+    return input.finish();
+  }
   std::string out;
   char buffer[65536];
   for (;;) {
@@ -170,20 +189,48 @@ Result<std::string, OsError> read_stdin() {
   }
 }
 
-Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
-  // Opening the file follows symbolic links; the metadata of the link itself
-  // would not.
+namespace {
+
+// The metadata of what `path` leads to. It is read through an open of the
+// path, the same system call that reads the file, so both agree on what a
+// path names (a verbatim "\\?\" path, a trailing separator) and symbolic
+// links are followed to their target; the metadata of a link itself would not
+// tell whether it leads anywhere. Backup semantics let folders open too.
+Result<BY_HANDLE_FILE_INFORMATION, OsError> metadata(const fs::path& path) {
+  if (has_nul(path)) return fail(no_such_file());
   HANDLE h = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
-  LARGE_INTEGER size{};
-  const bool ok = ::GetFileSizeEx(h, &size);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info);
   const OsError error = ok ? OsError{} : OsError::last();
   ::CloseHandle(h);
   if (!ok) return fail(error);
-  return static_cast<std::uint64_t>(size.QuadPart);
+  return info;
 }
+
+}  // namespace
+
+Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
+  auto info = metadata(path);
+  if (!info.ok()) return fail(std::move(info).error());
+  return (static_cast<std::uint64_t>(info->nFileSizeHigh) << 32) | info->nFileSizeLow;
+}
+
+bool is_file(const fs::path& path) {
+  auto info = metadata(path);
+  return info.ok() && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool is_dir(const fs::path& path) {
+  auto info = metadata(path);
+  return info.ok() && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Devices and pipes give no file information, so what is not a folder here is
+// a file on a disk.
+bool is_regular_file(const fs::path& path) { return is_file(path); }
 
 Result<fs::path, OsError> absolute_path(const fs::path& path) {
   if (path.empty()) return fail(OsError::from_code(ERROR_INVALID_NAME));
@@ -225,6 +272,7 @@ void FileReader::close() {
 }
 
 Result<FileReader, OsError> FileReader::open(const fs::path& path) {
+  if (has_nul(path)) return fail(no_such_file());
   // Without O_NONBLOCK the open of a FIFO waits for a writer.
   int fd;
   do {
@@ -273,10 +321,37 @@ Result<std::string, OsError> read_stdin() {
   }
 }
 
-Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
+namespace {
+
+// The metadata of what `path` leads to, symbolic links followed.
+Result<struct stat, OsError> metadata(const fs::path& path) {
+  if (has_nul(path)) return fail(no_such_file());
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail(OsError::last());
-  return static_cast<std::uint64_t>(st.st_size);
+  return st;
+}
+
+}  // namespace
+
+Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
+  auto st = metadata(path);
+  if (!st.ok()) return fail(std::move(st).error());
+  return static_cast<std::uint64_t>(st->st_size);
+}
+
+bool is_file(const fs::path& path) {
+  auto st = metadata(path);
+  return st.ok() && !S_ISDIR(st->st_mode);
+}
+
+bool is_dir(const fs::path& path) {
+  auto st = metadata(path);
+  return st.ok() && S_ISDIR(st->st_mode);
+}
+
+bool is_regular_file(const fs::path& path) {
+  auto st = metadata(path);
+  return st.ok() && S_ISREG(st->st_mode);
 }
 
 Result<fs::path, OsError> absolute_path(const fs::path& path) {

@@ -1,6 +1,8 @@
 #pragma once
 // Files and folders. Paths are std::filesystem::path: wide on Windows, bytes
-// on POSIX. On Windows every file is opened shared for reading, writing and
+// on POSIX. A path that holds a NUL character names no file: everything here
+// treats it as a path whose metadata cannot be read (tests answer false,
+// opens fail with the system's "not found" error). On Windows every file is opened shared for reading, writing and
 // deletion so that the application can keep writing (or rotate) a file we are
 // reading; on POSIX an ordinary open behaves that way already.
 
@@ -66,7 +68,8 @@ Result<std::string, OsError> read_file(const std::filesystem::path& path);
 // The content from `offset` to the end of the file.
 Result<std::string, OsError> read_file_from(const std::filesystem::path& path, std::uint64_t offset);
 
-// Standard input read to its end, as bytes (no text-mode translation).
+// Standard input read to its end, as bytes (no text-mode translation). A
+// Windows console is read as UTF-16 and given as UTF-8 (ConsoleInputDecoder).
 Result<std::string, OsError> read_stdin();
 
 // The size of the file a path leads to, following symbolic links.
@@ -74,7 +77,8 @@ Result<std::uint64_t, OsError> get_file_size(const std::filesystem::path& path);
 
 // Whether the metadata of `path` can be read (following symbolic links) and
 // it leads to something that is not a folder / that is a folder. A path whose
-// metadata cannot be read is neither.
+// metadata cannot be read is neither. On Windows the metadata comes through
+// the same open that reading uses, so what tests as a file can be opened.
 bool is_file(const std::filesystem::path& path);
 bool is_dir(const std::filesystem::path& path);
 // Whether the path leads, following symbolic links, to a regular file: not a

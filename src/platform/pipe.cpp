@@ -112,6 +112,9 @@ Result<std::size_t, PipeIoError> PipeConnection::read_some(char* buffer, std::si
 
 Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe_name) {
   const std::wstring name = wide(pipe_name);
+  // Identification level: the server may learn who is calling but cannot
+  // impersonate us, so whatever listens under the application's pipe name
+  // can never act with this user's rights.
   HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "platform/console.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -66,6 +68,7 @@ std::string os_error_text(int code) {
 }
 
 void exit_process(int code) {
+  finish_console_output();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(stdout);

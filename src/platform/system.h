@@ -29,7 +29,8 @@ struct OsError {
 // (converted to UTF-8, trailing white space removed) on Windows.
 std::string os_error_text(int code);
 
-// Flushes the C and C++ standard streams and ends the process at once with
+// Flushes the C and C++ standard streams (and what a console writer holds
+// back, see finish_console_output) and ends the process at once with
 // `code`, without running destructors or waiting for threads that are still
 // blocked (pipe workers waiting on a silent application).
 [[noreturn]] void exit_process(int code);

@@ -7,10 +7,14 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include "platform/text.h"
 #else
 #include <pthread.h>
+
+#include <filesystem>
+#include <fstream>
 #endif
 
 namespace rared::platform {
@@ -55,6 +59,49 @@ Status<OsError> start_detached_thread(std::string name, std::function<void()> bo
     return fail(OsError::plain("out of memory"));
   }
   return Unit{};
+}
+
+std::optional<std::vector<std::string>> current_thread_names() {
+#ifdef _WIN32
+  using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+  static const GetDescription get_description = [] {
+    HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+    if (kernel == nullptr) return GetDescription{};
+    void* proc = reinterpret_cast<void*>(::GetProcAddress(kernel, "GetThreadDescription"));
+    return reinterpret_cast<GetDescription>(proc);
+  }();
+  if (get_description == nullptr) return std::nullopt;
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<std::string> names;
+  const DWORD self = ::GetCurrentProcessId();
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != self) continue;
+    HANDLE thread = ::OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+    if (thread == nullptr) continue;
+    PWSTR text = nullptr;
+    if (SUCCEEDED(get_description(thread, &text)) && text != nullptr) {
+      names.push_back(utf16_to_utf8(reinterpret_cast<const char16_t*>(text), true));
+      ::LocalFree(text);
+    }
+    ::CloseHandle(thread);
+  }
+  ::CloseHandle(snapshot);
+  return names;
+#else
+  std::error_code ec;
+  std::filesystem::directory_iterator tasks("/proc/self/task", ec);
+  if (ec) return std::nullopt;
+  std::vector<std::string> names;
+  for (; tasks != std::filesystem::directory_iterator(); tasks.increment(ec)) {
+    std::ifstream comm(tasks->path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) names.push_back(std::move(name));
+  }
+  return names;
+#endif
 }
 
 }  // namespace rared::platform

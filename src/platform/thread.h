@@ -2,8 +2,10 @@
 // Named threads.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 #include "platform/system.h"
@@ -20,5 +22,10 @@ void set_current_thread_name(std::string_view name);
 // joined; it ends with its body or with the process. Fails with the system's
 // error when the thread cannot be started.
 Status<OsError> start_detached_thread(std::string name, std::function<void()> body);
+
+// The names of this process's threads, where the system can list them: the
+// thread descriptions on Windows (GetThreadDescription, looked up at run
+// time), /proc/self/task on Linux. nullopt where it cannot. For diagnostics.
+std::optional<std::vector<std::string>> current_thread_names();
 
 }  // namespace rared::platform

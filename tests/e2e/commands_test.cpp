@@ -57,6 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
         one("config_import", {"config", "import", "D:\\saved.json"}, "config.import", R"({"path":"D:\\saved.json"})")),
     case_name);
 
+// An instance name outside ASCII names the pipe whole, given as --instance or
+// through the environment.
+TEST(Instance, NameOutsideAsciiReachesItsPipe) {
+  auto app = FakeApp::start(unique_instance() + "-Z\u00FCrich \u6771\u4EAC",
+                            script({reply_json(tag("status")), reply_json(tag("status"))}));
+  ASSERT_TRUE(app.ok()) << app.error();
+  const std::string& name = (*app)->instance();
+  ToolOptions by_env;
+  by_env.env = {{"RARIVERID_INSTANCE", name}};
+  for (const ProcessResult& r : {run_tool({"--instance", name, "status"}), run_tool({"status"}, by_env)}) {
+    EXPECT_EQ(r.out, tag_out("status"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0);
+  }
+  EXPECT_EQ((*app)->finish(), 0) << (*app)->error_output();
+  EXPECT_EQ((*app)->requests(), request("status.get") + "\n" + request("status.get") + "\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fence, SingleRequest,
     ::testing::Values(

@@ -163,9 +163,13 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
     EXPECT_EQ(parse_or_text(r.err), rejected(file, c.reason)) << c.name;
   }
 
+  // A separator after a file's name names no file, on every platform.
+  const std::string valid = tmp.write_file("valid.json", kValid.dump());
   std::vector<std::string> not_files = tmp.endless_inputs();
   not_files.push_back(tmp.make_dir("a folder"));
   not_files.push_back(tmp.path("missing.json"));
+  not_files.push_back(valid + "/");
+  if (platform::is_windows) not_files.push_back(valid + "\");
   for (const std::string& path : not_files) {
     const ProcessResult r = check(tmp, {path});
     EXPECT_EQ(r.exit_code, 1) << path;
@@ -184,6 +188,16 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
   EXPECT_EQ(r->out, "");
   EXPECT_EQ(parse_or_text(r->err),
             json::parse(R"({"error":{"code":"internal","message":"cannot read )" + huge + R"(: out of memory"}})"));
+}
+
+// A verbatim path names the file as any other path does.
+TEST(ConfigCheck, VerbatimPathOnWindows) {
+  if (!platform::is_windows) GTEST_SKIP() << "Windows paths only";
+  TempDir tmp;
+  const std::string typed = "\\\\?\\" + tmp.write_file("config.json", kValid.dump());
+  const ProcessResult r = check(tmp, {typed});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(parse_or_text(r.out)["path"], typed);
 }
 
 TEST(ConfigCheck, FileIsReportedAsTyped) {
@@ -223,15 +237,20 @@ TEST(ConfigCheck, NoFileAsksTheRunningInstance) {
   tmp.write_file("roaming/Rariverid/config.json", standard.dump());
   const json error = {{"ok", false}, {"error", {{"code", "internal"}, {"message", "no"}}}};
 
+  // The text before a NUL names an existing file; the whole path names none.
+  const std::string behind_nul = theirs + std::string(1, '\0') + "/../nothing.json";
+
   struct Case {
     const char* name;
     json reply;
     std::string path;
+    bool exists = true;
   };
   const std::vector<Case> cases = {
       {"status", ok({{"configPath", theirs}, {"pid", 5}}), theirs},
       {"error", error, join(join(tmp.path("roaming"), "Rariverid"), "config.json")},
       {"number", ok({{"configPath", 7}}), join(join(tmp.path("roaming"), "Rariverid"), "config.json")},
+      {"nul", ok({{"configPath", behind_nul}}), behind_nul, false},
   };
   for (const Case& c : cases) {
     auto app = FakeApp::start(unique_instance(), script({reply_json(c.reply)}));
@@ -239,8 +258,14 @@ TEST(ConfigCheck, NoFileAsksTheRunningInstance) {
     ToolOptions options;
     options.env = {{"APPDATA", tmp.path("roaming")}, {"LOCALAPPDATA", tmp.path("local")}};
     const ProcessResult r = run_tool({"--instance", (*app)->instance(), "config", "check"}, options);
-    EXPECT_EQ(r.exit_code, 0) << c.name << r.err;
-    EXPECT_EQ(parse_or_text(r.out)["path"], c.path) << c.name;
+    if (c.exists) {
+      EXPECT_EQ(r.exit_code, 0) << c.name << r.err;
+      EXPECT_EQ(parse_or_text(r.out)["path"], c.path) << c.name;
+    } else {
+      EXPECT_EQ(r.exit_code, 1) << c.name;
+      EXPECT_EQ(r.out, "") << c.name;
+      EXPECT_EQ(parse_or_text(r.err), not_a_file(c.path)) << c.name;
+    }
     EXPECT_EQ((*app)->finish(), 0) << (*app)->error_output();
     EXPECT_EQ((*app)->requests(), request("status.get") + "\n") << c.name;
   }

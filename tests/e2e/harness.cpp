@@ -83,10 +83,11 @@ std::string fake_app_path() { return native_program_path(RARED_FAKE_APP_EXE); }
 Result<std::unique_ptr<FakeApp>> FakeApp::start(std::string instance, const json& script) {
   std::unique_ptr<FakeApp> app(new FakeApp());
   app->instance_ = std::move(instance);
-  const fs::path dir = fs::temp_directory_path() / ("rared-" + app->instance_);
+  // Instance names need not be ASCII: the folder's name is UTF-8 text.
+  const fs::path dir = fs::temp_directory_path() / platform::path_from_utf8("rared-" + app->instance_);
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
+  if (ec) return fail("cannot create " + platform::path_to_utf8(dir) + ": " + ec.message());
   app->dir_ = platform::path_to_utf8(dir);
   app->record_ = platform::path_to_utf8(dir / "requests.log");
   const fs::path script_path = dir / "script.json";

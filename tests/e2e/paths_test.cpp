@@ -88,6 +88,19 @@ TEST(Paths, RunningInstanceNamesTheConfigurationFile) {
   EXPECT_EQ(out["logDir"], join(f.local, "Rariverid"));
 }
 
+// The text before the NUL names an existing file; the whole path names none.
+TEST(Paths, ConfigPathWithANulDoesNotExist) {
+  Folders f;
+  const std::string reported =
+      f.tmp.write_file("elsewhere.json", "{}") + std::string(1, '\0') + "/../nothing.json";
+  auto app = FakeApp::start(unique_instance(), script({reply_json(ok({{"configPath", reported}}))}));
+  ASSERT_TRUE(app.ok()) << app.error();
+  const json out = run_paths({"--instance", (*app)->instance()}, f.env());
+  EXPECT_EQ((*app)->finish(), 0);
+  EXPECT_EQ(out["config"], reported);
+  EXPECT_EQ(out["configExists"], false);
+}
+
 TEST(Paths, AnswersWithoutATextConfigPathFallBack) {
   const std::vector<json> replies = {
       ok({{"pid", 5}}), ok({{"configPath", 7}}), ok("x"),

@@ -123,6 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {work_fence(), work_fence(), monitors(144), ok(8),
                      ok(json::array({fence_at("Notes", 120, 420, 10, 10)})), created()},
                     R"({"changed":true,"fence":{"id":"n3w"},"warning":"the new fence overlaps Notes"})" "\n"},
+        // Titles outside ASCII travel whole: argument, request, reply and warning.
+        CommandCase{"titles_outside_ascii",
+                    {"fence", "create", "--title", "Z\u00FCrich \u6771\u4EAC \U0001F389", "--below", "Caf\u00E9"},
+                    {request("fences.get", "{\"fence\":\"Caf\u00E9\"}"), get_by_id, list_monitors, get_gap,
+                     list_fences,
+                     create("{\"title\":\"Z\u00FCrich \u6771\u4EAC \U0001F389\",\"rect\":{\"x\":100,\"y\":412,\"w\":400,\"h\":300}}")},
+                    {work_fence(), work_fence(), monitors(144), ok(8),
+                     ok(json::array({fence_at("B\u00FCro \u2014 \u6771", 120, 420, 10, 10)})), created()},
+                    "{\"changed\":true,\"fence\":{\"id\":\"n3w\"},\"warning\":\"the new fence overlaps B\u00FCro \u2014 \u6771\"}\n"},
         // Leaving the work area: nothing is created, fences.list is not read.
         CommandCase{"leaves_work_area",
                     {"fence", "create", "--title", "N", "--below", "Work"},

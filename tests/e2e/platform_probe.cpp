@@ -8,6 +8,7 @@
 //   platform_probe lines N         N lines "line I", 20 ms apart; a failed
 //                                  write ends with status 5 and the error on stderr
 //   platform_probe terminal        "terminal" or "not a terminal"
+//   platform_probe writes HEX ...  each argument's bytes (hex) as a write of its own
 
 #include <chrono>
 #include <string>
@@ -33,6 +34,14 @@ std::string hex(std::string_view bytes) {
 }
 
 void out(const std::string& text) { (void)write_stdout(text); }
+
+std::string unhex(std::string_view digits) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+    bytes += static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16));
+  }
+  return bytes;
+}
 
 }  // namespace
 
@@ -64,10 +73,12 @@ int main(int argc, char** argv) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+  } else if (command == "writes") {
+    for (std::size_t i = 2; i < args.size(); ++i) out(unhex(args[i]));
   } else if (command == "terminal") {
     out(stdout_is_terminal() ? "terminal\n" : "not a terminal\n");
   } else {
-    (void)write_stderr("usage: platform_probe args|env|echo|lines|terminal ...\n");
+    (void)write_stderr("usage: platform_probe args|env|echo|lines|terminal|writes ...\n");
     exit_process(2);
   }
   exit_process(0);

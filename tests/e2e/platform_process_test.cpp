@@ -72,6 +72,14 @@ TEST(PlatformProcess, StandardStreamsCarryBytesUnchanged) {
   EXPECT_EQ(hex(r.out), hex(launch.stdin_data));
 }
 
+// Only a console joins split characters; a pipe gets every write's bytes as
+// they are, an unfinished character at the end included.
+TEST(PlatformProcess, SplitCharactersPassAPipeUnchanged) {
+  const ProcessResult r = run_process(probe({"writes", "636166c3", "a90a", "e69d"}), 60000);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(hex(r.out), "636166c3a90ae69d");
+}
+
 TEST(PlatformProcess, PipeIsNotATerminal) {
   const ProcessResult r = run_process(probe({"terminal"}), 60000);
   EXPECT_EQ(r.out, "not a terminal\n");

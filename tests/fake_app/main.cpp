@@ -49,6 +49,8 @@
 #include "demo_mode.h"
 #include "fault_items.h"
 #include "pipe_server.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -100,23 +102,25 @@ void send_items(ServerConnection& c, const json& items, const std::string& reque
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--demo") {
-    return rared::testing::run_demo_mode(std::vector<std::string>(argv + 2, argv + argc));
+  // The wide command line on Windows: instance names and paths need not be ASCII.
+  const std::vector<std::string> args = rared::platform::command_line_args(argc, argv);
+  if (args.size() >= 2 && args[1] == "--demo") {
+    return rared::testing::run_demo_mode(std::vector<std::string>(args.begin() + 2, args.end()));
   }
-  if (argc != 4) die("usage: fake_app INSTANCE SCRIPT RECORD-FILE");
-  const std::string instance = argv[1];
+  if (args.size() != 4) die("usage: fake_app INSTANCE SCRIPT RECORD-FILE");
+  const std::string instance = args[1];
   json script;
   {
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) die(std::string("cannot read ") + argv[2]);
+    std::ifstream in(rared::platform::path_from_utf8(args[2]), std::ios::binary);
+    if (!in) die("cannot read " + args[2]);
     try {
       in >> script;
     } catch (const std::exception& e) {
       die(std::string("bad script: ") + e.what());
     }
   }
-  std::ofstream record(argv[3], std::ios::binary | std::ios::trunc);
-  if (!record) die(std::string("cannot write ") + argv[3]);
+  std::ofstream record(rared::platform::path_from_utf8(args[3]), std::ios::binary | std::ios::trunc);
+  if (!record) die("cannot write " + args[3]);
 
   const long long timeout_ms = script.value("timeout_ms", 30000LL);
   std::thread([timeout_ms] {

@@ -10,6 +10,7 @@
 #include "config_patch.h"
 #include "core/config_load.h"
 #include "core/config_report.h"
+#include "core/config_text.h"
 #include "../json_oracle.h"
 
 namespace {
@@ -36,13 +37,27 @@ const std::string kItemRef =
 const std::string kRuleTarget = R"("target": {"fence": "aaaaaaaa-0000-4000-8000-000000000002"})";
 const std::string kMissing = "eeeeeeee-0000-4000-8000-00000000dead";
 
-// An existing folder, as a JSON string.
-const std::string& existing_folder() {
+// An existing folder, as text and as a JSON string.
+const std::string& existing_folder_text() {
   static const std::string dir = [] {
     auto u8 = std::filesystem::temp_directory_path().u8string();
-    return json_string(std::string(u8.begin(), u8.end()));
+    return std::string(u8.begin(), u8.end());
   }();
   return dir;
+}
+const std::string& existing_folder() {
+  static const std::string dir = json_string(existing_folder_text());
+  return dir;
+}
+// The existing folder, then a NUL: a path that names no folder at all.
+const std::string& folder_behind_nul() {
+  static const std::string dir = existing_folder_text() + std::string(1, '\0') + "/no-such-dir";
+  return dir;
+}
+std::string folder_behind_nul_json() {
+  std::string text = existing_folder();
+  text.insert(text.size() - 1, "\\u0000/no-such-dir");
+  return text;
 }
 
 Edit notes_kind_and_source(const std::string& kind, const std::string& source) {
@@ -118,6 +133,12 @@ const std::vector<LintCase>& lint_cases() {
       {"missing folder of a virtual fence",
        {notes_kind_and_source("virtual", R"({"kind": "folder", "path": "C:\\Data\\Inbox"})")},
        {{"portal folder \"C:\\\\Data\\\\Inbox\" does not exist (or is not reachable from here)", "fence:Notes", W}}},
+      {"folder path with a NUL after an existing folder",
+       {notes_kind_and_source("folderPortal", R"({"kind": "folder", "path": )" + folder_behind_nul_json() + "}")},
+       {{"portal folder " + rared::core::quoted_text(folder_behind_nul()) +
+             " does not exist (or is not reachable from here)",
+         "fence:Notes", W},
+        {"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files", E}}},
       {"portal without a folder source",
        {notes_kind_and_source("folderPortal", R"({"kind": "desktop"})")},
        {{"portal fence without a folder source", "fence:Notes", E},

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include "ipc/instance.h"
 #include "pipe_server.h"
 #include "platform/pipe.h"
+#include "platform/thread.h"
 
 namespace rared::ipc {
 namespace {
@@ -349,23 +349,17 @@ TEST(PipeClient, MultiMegabyteReplyIsReadWhole) {
   EXPECT_EQ(r->result->as_string().size(), size);
 }
 
-// The names of this process's threads where the system lists them (Linux).
-std::multiset<std::string> thread_names() {
-  std::multiset<std::string> names;
-  std::error_code ec;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    if (std::getline(comm, name)) names.insert(name);
-  }
-  return names;
+// How many of this process's threads carry `name`; nullopt where the system
+// cannot list them.
+std::optional<std::size_t> threads_named(const std::string& name) {
+  const auto names = platform::current_thread_names();
+  if (!names) return std::nullopt;
+  return static_cast<std::size_t>(std::count(names->begin(), names->end(), name));
 }
 
 TEST(PipeClient, WorkersAreNamed) {
-  // Windows keeps the names as thread descriptions, which no file lists.
-  if (platform::is_windows || !std::filesystem::exists("/proc/self/task")) {
-    GTEST_SKIP() << "no thread list to look at";
-  }
+  // Windows keeps the names as thread descriptions; old systems lack the call.
+  if (!platform::current_thread_names()) GTEST_SKIP() << "no thread names to look at";
   const std::string instance = unique_instance("names");
   Server server(instance);
   ASSERT_TRUE(server.ok());
@@ -376,14 +370,14 @@ TEST(PipeClient, WorkersAreNamed) {
       auto c = s.accept();
       ASSERT_TRUE(c.ok());
       (void)c->read_line();
-      seen_pipe = thread_names().count("pipe") > 0;
+      seen_pipe = threads_named("pipe").value_or(0) > 0;
       (void)c->write("{\"ok\":true}\n");
       c->close();
     }
     auto c = s.accept();
     ASSERT_TRUE(c.ok());
     (void)c->read_line();
-    seen_stream = thread_names().count("pipe-stream") > 0;
+    seen_stream = threads_named("pipe-stream").value_or(0) > 0;
     (void)c->write("{\"ok\":true}\n");
     c->close();
   });

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iostream>
+#include <vector>
 
 #include "platform/system.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -92,6 +95,67 @@ TEST_F(Files, FileAndFolderTestsAndListing) {
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"backups", "caf\xC3\xA9.txt", "config.json", "crash-1.dmp"}));
   EXPECT_FALSE(list_dir(dir_ / "nothing").ok());
+}
+
+// What tests as a file is what the read opens: links lead to their target, a
+// separator after a file's name names nothing, a verbatim path (Windows) names
+// the same file, and a path with a NUL inside names no file at all, although
+// the text before the NUL does.
+TEST_F(Files, TestsAgreeWithTheOpen) {
+  const fs::path file = write("config.json", "{}");
+  fs::create_directory(dir_ / "backups");
+  const std::string f = path_to_utf8(file);
+  const std::string d = path_to_utf8(dir_ / "backups");
+  const std::string nul(1, '\0');
+  struct Case {
+    std::string name;
+    fs::path path;
+    bool file;
+    bool folder;
+  };
+  std::vector<Case> cases = {
+      {"file", file, true, false},
+      {"folder", dir_ / "backups", false, true},
+      {"file and a slash", path_from_utf8(f + "/"), false, false},
+      {"folder and a slash", path_from_utf8(d + "/"), false, true},
+      {"file and a NUL", path_from_utf8(f + nul), false, false},
+      {"file, a NUL and a way out", path_from_utf8(f + nul + "/../nothing.json"), false, false},
+      {"folder and a NUL", path_from_utf8(d + nul), false, false},
+      {"folder, a NUL and a missing folder", path_from_utf8(d + nul + "/no-such-dir"), false, false},
+  };
+  if (is_windows) {
+    const std::string verbatim = "\\\\?\\" + path_to_utf8(fs::absolute(dir_));
+    cases.push_back({"file and a backslash", path_from_utf8(f + "\\"), false, false});
+    cases.push_back({"verbatim file", path_from_utf8(verbatim + "\\config.json"), true, false});
+    cases.push_back({"verbatim folder", path_from_utf8(verbatim + "\\backups"), false, true});
+    cases.push_back({"verbatim missing file", path_from_utf8(verbatim + "\\nothing.json"), false, false});
+  }
+  // Symbolic links need a privilege on Windows that a test may not have.
+  std::error_code ec;
+  fs::create_symlink(file, dir_ / "link.json", ec);
+  if (!ec) fs::create_symlink(dir_ / "gone.json", dir_ / "dangling.json", ec);
+  if (!ec) fs::create_directory_symlink(dir_ / "backups", dir_ / "link-dir", ec);
+  if (!ec) {
+    cases.push_back({"link to a file", dir_ / "link.json", true, false});
+    cases.push_back({"dangling link", dir_ / "dangling.json", false, false});
+    cases.push_back({"link to a folder", dir_ / "link-dir", false, true});
+  } else {
+    std::cout << "symbolic links not tested: " << ec.message() << "\n";
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_file(c.path), c.file) << c.name;
+    EXPECT_EQ(is_dir(c.path), c.folder) << c.name;
+    EXPECT_EQ(get_file_size(c.path).ok(), c.file || c.folder) << c.name;
+    if (!c.folder) {
+      EXPECT_EQ(FileReader::open(c.path).ok(), c.file) << c.name;
+      EXPECT_EQ(read_file(c.path).ok(), c.file) << c.name;
+    }
+  }
+  EXPECT_FALSE(list_dir(path_from_utf8(d + nul)).ok());
+  // The configuration loader's read goes the same way.
+  EXPECT_EQ(read_whole_file(f).value(), "{}");
+  EXPECT_FALSE(read_whole_file(f + nul).ok());
+  EXPECT_FALSE(read_whole_file(f + "/").ok());
 }
 
 TEST_F(Files, AbsolutePathResolvesDots) {
