@@ -169,7 +169,7 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
   not_files.push_back(tmp.make_dir("a folder"));
   not_files.push_back(tmp.path("missing.json"));
   not_files.push_back(valid + "/");
-  if (platform::is_windows) not_files.push_back(valid + "\");
+  if (platform::is_windows) not_files.push_back(valid + "\\");
   for (const std::string& path : not_files) {
     const ProcessResult r = check(tmp, {path});
     EXPECT_EQ(r.exit_code, 1) << path;
