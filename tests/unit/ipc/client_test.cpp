@@ -468,7 +468,9 @@ TEST(EventStream, ASlowReaderHoldsTheWorkerBackAndLosesNothing) {
 }
 
 TEST(Channel, AFullChannelHoldsTheSenderBack) {
-  auto [sender, receiver] = Channel<int>::make(2);
+  auto channel = Channel<int>::make(2);
+  Channel<int>::Sender& sender = channel.first;
+  Channel<int>::Receiver& receiver = channel.second;
   std::atomic<int> sent{0};
   std::thread worker([&sender, &sent] {
     for (int i = 0; i < 5; ++i) {
@@ -490,7 +492,9 @@ TEST(Channel, AFullChannelHoldsTheSenderBack) {
   worker.join();
 
   // A receiver that goes away releases a waiting sender, whose send fails.
-  auto [tx, rx] = Channel<int>::make(1);
+  auto small = Channel<int>::make(1);
+  Channel<int>::Sender& tx = small.first;
+  Channel<int>::Receiver& rx = small.second;
   std::atomic<bool> refused{false};
   std::thread blocked([&tx, &refused] {
     (void)tx.send(1);
