@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "cli/log.h"
@@ -38,8 +39,10 @@ struct PrintedTail {
 class LogTailRead : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A random part keeps runs of the same test in other builds from sharing the file.
     path_ = fs::temp_directory_path() /
-            ("rared-log-tail-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("rared-log-tail-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(std::random_device{}()));
   }
   void TearDown() override {
     std::error_code ec;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -475,7 +476,7 @@ TEST(ConfigLoad, SameItemIdTwiceKeepsTheLater) {
 class ConfigFile : public ::testing::Test {
  protected:
   std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("rared-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                               ("rared-config-" + std::to_string(std::random_device{}()) +
                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override { std::filesystem::create_directories(dir_); }
   void TearDown() override {
