@@ -8,44 +8,6 @@
 namespace rared::platform {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes the sequence at `at`. With `allow_surrogates`, 3-byte encoded
-// surrogates are taken as characters (the generalised form of UTF-16 text).
-Utf8Char decode(std::string_view s, std::size_t at, bool allow_surrogates) {
-  const auto b0 = static_cast<unsigned char>(s[at]);
-  if (b0 < 0x80) return {b0, 1, true, false};
-  std::uint8_t len = 0;
-  char32_t cp = 0;
-  // The range of the second byte; every later byte lies in 80..BF.
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED && !allow_surrogates) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return {kReplacement, 1, false, false};
-  }
-  for (std::uint8_t k = 1; k < len; ++k) {
-    if (at + k >= s.size()) return {kReplacement, k, false, true};
-    const auto b = static_cast<unsigned char>(s[at + k]);
-    if (b < lo || b > hi) return {kReplacement, k, false, false};
-    lo = 0x80;
-    hi = 0xBF;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return {cp, len, true, false};
-}
-
 // The number of ASCII bytes at the start of [p, end), found eight at a time.
 std::size_t ascii_run(const unsigned char* p, const unsigned char* end) {
   const unsigned char* start = p;
@@ -68,8 +30,6 @@ std::size_t ascii_run(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
-Utf8Char decode_utf8_char(std::string_view text, std::size_t at) { return decode(text, at, false); }
-
 std::optional<Utf8Error> find_utf8_error(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
@@ -78,7 +38,7 @@ std::optional<Utf8Error> find_utf8_error(std::string_view bytes) {
     i += ascii_run(data + i, data + n);
     // Characters of scripts beyond ASCII tend to come in runs.
     while (i < n && data[i] >= 0x80) {
-      const Utf8Char c = decode(bytes, i, false);
+      const Utf8Char c = decode_utf8_char(bytes, i);
       if (!c.valid) return Utf8Error{i, c.length, c.truncated};
       i += c.length;
     }
@@ -108,7 +68,7 @@ std::u32string utf8_to_utf32(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    const Utf8Char c = decode(bytes, i, false);
+    const Utf8Char c = decode_utf8_char(bytes, i);
     out.push_back(c.code_point);
     i += c.length;
   }
@@ -122,7 +82,7 @@ std::u16string to_utf16(std::string_view bytes, bool generalized) {
   std::u16string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    const Utf8Char c = decode(bytes, i, generalized);
+    const Utf8Char c = detail::decode_utf8(bytes, i, generalized);
     char16_t units[2];
     out.append(units, static_cast<std::size_t>(encode_utf16(c.code_point, units)));
     i += c.length;
@@ -147,7 +107,7 @@ std::string utf16_to_utf8(std::u16string_view units, bool lossy, bool* ok) {
       ++i;
     } else if (is_surrogate(u)) {
       if (ok) *ok = false;
-      append_utf8(out, lossy ? kReplacement : u);
+      append_utf8(out, lossy ? detail::kReplacement : u);
     } else {
       append_utf8(out, u);
     }

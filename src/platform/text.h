@@ -22,9 +22,52 @@ struct Utf8Char {
   bool truncated = false;  // invalid only because the text ends inside a sequence well-formed so far
 };
 
+namespace detail {
+inline constexpr char32_t kReplacement = 0xFFFD;
+// Decodes the sequence at `at`. With `allow_surrogates`, 3-byte encoded
+// surrogates are taken as characters (the generalised form of UTF-16 text).
+inline Utf8Char decode_utf8(std::string_view s, std::size_t at, bool allow_surrogates) {
+  const auto b0 = static_cast<unsigned char>(s[at]);
+  if (b0 < 0x80) return {b0, 1, true, false};
+  std::uint8_t len = 0;
+  char32_t cp = 0;
+  // The range of the second byte; every later byte lies in 80..BF.
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED && !allow_surrogates) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    cp = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return {kReplacement, 1, false, false};
+  }
+  for (std::uint8_t k = 1; k < len; ++k) {
+    if (at + k >= s.size()) return {kReplacement, k, false, true};
+    const auto b = static_cast<unsigned char>(s[at + k]);
+    if (b < lo || b > hi) return {kReplacement, k, false, false};
+    lo = 0x80;
+    hi = 0xBF;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  return {cp, len, true, false};
+}
+
+}  // namespace detail
+
 // Reads the character that starts at `at` (< text.size()). Overlong forms,
-// surrogates and code points above U+10FFFF are invalid.
-Utf8Char decode_utf8_char(std::string_view text, std::size_t at);
+// surrogates and code points above U+10FFFF are invalid. Inline: readers call
+// it for every character beyond ASCII.
+inline Utf8Char decode_utf8_char(std::string_view text, std::size_t at) {
+  return detail::decode_utf8(text, at, false);
+}
 
 // The first place where text stops being well-formed UTF-8.
 struct Utf8Error {
