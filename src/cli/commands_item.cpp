@@ -8,16 +8,16 @@
 #include "cli/overload.h"
 #include "core/unicode_case.h"
 #include "ipc/client.h"
-#include "ipc/text.h"
+#include "platform/text.h"
 
 namespace rared::cli {
 
 namespace m = ipc::methods;
 
-std::string item_kind_key(std::string_view kind) { return core::to_lower_ascii(ipc::trim_white_space(kind)); }
+std::string item_kind_key(std::string_view kind) { return core::to_lower_ascii(platform::trim_white_space(kind)); }
 
 std::string item_extension_key(std::string_view ext) {
-  std::string key = core::to_lower_ascii(ipc::trim_white_space(ext));
+  std::string key = core::to_lower_ascii(platform::trim_white_space(ext));
   if (!key.empty() && !key.starts_with('.')) key.insert(key.begin(), '.');
   return key;
 }

@@ -11,8 +11,8 @@
 #include "core/rules_reader.h"
 #include "core/unicode_case.h"
 #include "ipc/client.h"
-#include "ipc/text.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace rared::cli {
 
@@ -20,7 +20,7 @@ namespace m = ipc::methods;
 
 std::optional<std::string> NormalizedExtensions::next() {
   while (index_ < values_.size()) {
-    std::string ext = core::to_lower_unicode(ipc::trim_white_space(values_[index_++]));
+    std::string ext = core::to_lower_unicode(platform::trim_white_space(values_[index_++]));
     if (ext.empty()) continue;
     if (!ext.starts_with('.')) ext.insert(ext.begin(), '.');
     return ext;
@@ -29,7 +29,7 @@ std::optional<std::string> NormalizedExtensions::next() {
 }
 
 ipc::IpcResult<core::TypeCategory> parse_type_category(std::string_view word) {
-  const std::string key = core::to_lower_ascii(ipc::trim_white_space(word));
+  const std::string key = core::to_lower_ascii(platform::trim_white_space(word));
   for (std::size_t i = 0; i < core::kTypeCategoryNames.size(); ++i) {
     if (key == core::kTypeCategoryNames[i]) return static_cast<core::TypeCategory>(i);
   }
@@ -90,41 +90,11 @@ ipc::IpcResult<std::vector<core::Cond>> build_rule_conditions(const RuleAddArgs&
 }
 
 std::optional<std::string> describe_invalid_utf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char b0 = s[i];
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t need = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      need = 1;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      need = 2;
-      if (b0 == 0xE0) lo = 0xA0;
-      if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      need = 3;
-      if (b0 == 0xF0) lo = 0x90;
-      if (b0 == 0xF4) hi = 0x8F;
-    } else {
-      return "invalid utf-8 sequence of 1 bytes from index " + std::to_string(i);
-    }
-    for (std::size_t k = 0; k < need; ++k) {
-      const std::size_t j = i + 1 + k;
-      if (j >= n) return "incomplete utf-8 byte sequence from index " + std::to_string(i);
-      if (s[j] < (k == 0 ? lo : 0x80) || s[j] > (k == 0 ? hi : 0xBF)) {
-        return "invalid utf-8 sequence of " + std::to_string(k + 1) + " bytes from index " + std::to_string(i);
-      }
-    }
-    i += need + 1;
-  }
-  return std::nullopt;
+  const auto error = platform::find_utf8_error(text);
+  if (!error) return std::nullopt;
+  if (error->truncated) return "incomplete utf-8 byte sequence from index " + std::to_string(error->at);
+  return "invalid utf-8 sequence of " + std::to_string(error->length) + " bytes from index " +
+         std::to_string(error->at);
 }
 
 namespace {

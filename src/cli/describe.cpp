@@ -3,11 +3,10 @@
 #include <string>
 
 #include "core/config_schema.h"
-#include "core/config_text.h"
 #include "core/rules_schema.h"
 #include "ipc/request.h"
 #include "ipc/schemas.h"
-#include "ipc/text.h"
+#include "platform/text.h"
 #include "version.h"
 
 namespace rared::cli {
@@ -265,11 +264,11 @@ Value describe_catalog() {
 }
 
 Result<Value, ipc::IpcError> describe_schema(std::string_view name) {
-  std::string_view wanted = ipc::trim_white_space(name);
+  std::string_view wanted = platform::trim_white_space(name);
   for (const SchemaRow& row : kSchemas) {
     if (ascii_iequals(wanted, row.name)) return row.build();
   }
-  ipc::IpcError err = ipc::make_error(ipc::ErrorCode::usage, "unknown schema " + core::quoted_text(name),
+  ipc::IpcError err = ipc::make_error(ipc::ErrorCode::usage, "unknown schema " + platform::quoted_text(name),
                                       "Run `rared-avi describe` and pick one of .schemas");
   Value details = Value::object();
   details.set("allowed", names_array());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/value_parsers.h"
+#include "platform/text.h"
 
 namespace rared::cli {
 
@@ -166,7 +167,7 @@ class Walker {
     bool escaped = false;
     for (i_ = 0; i_ < words_.size(); ++i_) {
       const std::string& w = words_[i_];
-      if (!is_valid_utf8(w)) return fail(usage_error(path_, kInvalidUtf8));
+      if (!platform::is_valid_utf8(w)) return fail(usage_error(path_, kInvalidUtf8));
       level().word_count++;
       std::optional<ParseExit> stop;
       if (escaped) {
@@ -313,9 +314,7 @@ class Walker {
       if (!a) {
         std::string shown = "-";
         // Show the whole character even when it is a multi-byte one.
-        std::size_t len = 1;
-        while (j + len < w.size() && (static_cast<unsigned char>(w[j + len]) & 0xC0) == 0x80) ++len;
-        shown += w.substr(j, len);
+        shown += w.substr(j, platform::decode_utf8_char(w, j).length);
         return usage_error(path_, "unexpected argument '" + shown + "' found");
       }
       if (a->kind == ValueKind::Flag) {
@@ -337,7 +336,7 @@ class Walker {
     std::string missing = "a value is required for '" + display(a) + "' but none was supplied";
     if (i_ + 1 >= words_.size()) return usage_error(path_, missing);
     const std::string& next = words_[i_ + 1];
-    if (!is_valid_utf8(next)) return usage_error(path_, kInvalidUtf8);
+    if (!platform::is_valid_utf8(next)) return usage_error(path_, kInvalidUtf8);
     if (next.size() > 1 && next[0] == '-') {
       bool accepted = a.hyphen == HyphenValues::Any ||
                       (a.hyphen == HyphenValues::NegativeNumber && is_negative_number(next));

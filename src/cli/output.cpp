@@ -5,15 +5,15 @@
 
 #include "cli/text.h"
 #include "ipc/error.h"
-#include "ipc/text.h"
 #include "platform/console.h"
+#include "platform/text.h"
 
 namespace rared::cli {
 
 std::vector<FieldPath> split_field_path(const std::vector<std::string>& fields) {
   std::vector<FieldPath> paths;
   for (const std::string& entry : fields) {
-    std::string_view text = ipc::trim_white_space(entry);
+    std::string_view text = platform::trim_white_space(entry);
     FieldPath path;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -30,7 +30,4 @@ Result<std::int64_t> parse_ranged(std::string_view text, std::int64_t min, std::
 // most one "e"/"E" that is not the last character: -4, -0.5, -1e3.
 bool is_negative_number(std::string_view word);
 
-// Whether the bytes are well-formed UTF-8 (no surrogates, no overlongs).
-bool is_valid_utf8(std::string_view bytes);
-
 }  // namespace rared::cli

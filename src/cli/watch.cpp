@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "ipc/client.h"
 #include "ipc/response.h"
-#include "ipc/text.h"
+#include "platform/text.h"
 
 namespace rared::cli {
 
@@ -27,7 +27,7 @@ ipc::methods::EventsSubscribe subscription_for(std::optional<std::string> fence,
   subscribe.fence = std::move(fence);
   std::vector<std::string> kinds;
   for (const std::string& entry : events) {
-    std::string_view trimmed = ipc::trim_white_space(entry);
+    std::string_view trimmed = platform::trim_white_space(entry);
     if (!trimmed.empty()) kinds.emplace_back(trimmed);
   }
   if (!kinds.empty()) subscribe.events = std::move(kinds);

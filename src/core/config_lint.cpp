@@ -5,9 +5,12 @@
 
 #include "core/config_text.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace rared::core {
 namespace {
+
+using platform::quoted_text;
 
 std::string fence_subject(const Fence& f) { return "fence:" + f.title; }
 

@@ -1,10 +1,9 @@
 #include "core/config_load.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "core/config_text.h"
+#include "platform/text.h"
 #include "platform/whole_file.h"
 
 namespace rared::core {
@@ -15,12 +14,12 @@ std::optional<std::string> check_fence(const Fence& f) {
   if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.w) || !std::isfinite(g.h))
     return "fence " + f.title + " has non-finite geometry";
   if (g.w < 1.0f || g.w > 8192.0f || g.h < 1.0f || g.h > 8192.0f)
-    return "fence " + f.title + " has out-of-range size " + format_f32(g.w) + "x" + format_f32(g.h);
+    return "fence " + f.title + " has out-of-range size " + format_f32_positional(g.w) + "x" + format_f32_positional(g.h);
   if (f.appearance && f.appearance->opacity) {
     float o = *f.appearance->opacity;
     // 0 is legal (no plate until hovered); NaN fails the range test.
     if (o != 0.0f && !(o >= 0.2f && o <= 2.0f))
-      return "fence " + f.title + " opacity " + format_f32(o) + " out of range";
+      return "fence " + f.title + " opacity " + format_f32_positional(o) + " out of range";
   }
   return std::nullopt;
 }
@@ -50,49 +49,8 @@ Result<Config, std::string> load_config_text(std::string_view text) {
 Result<Config, std::string> load_config_file(std::string_view path) {
   auto bytes = platform::read_whole_file(path);
   if (!bytes) return fail(std::move(bytes).error());
-  if (!is_valid_utf8(*bytes)) return fail(std::string("stream did not contain valid UTF-8"));
+  if (!platform::is_valid_utf8(*bytes)) return fail(std::string(platform::invalid_utf8_message));
   return load_config_text(*bytes);
-}
-
-bool is_valid_utf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  while (p < end) {
-    // Skip ASCII eight bytes at a time where possible.
-    while (end - p >= 8) {
-      std::uint64_t chunk;
-      std::memcpy(&chunk, p, 8);
-      if (chunk & 0x8080808080808080ull) break;
-      p += 8;
-    }
-    if (p >= end) break;
-    unsigned char b = *p;
-    if (b < 0x80) {
-      ++p;
-      continue;
-    }
-    int len;
-    unsigned char lo = 0x80, hi = 0xbf;
-    if (b >= 0xc2 && b <= 0xdf) {
-      len = 2;
-    } else if (b >= 0xe0 && b <= 0xef) {
-      len = 3;
-      if (b == 0xe0) lo = 0xa0;
-      if (b == 0xed) hi = 0x9f;  // no surrogates
-    } else if (b >= 0xf0 && b <= 0xf4) {
-      len = 4;
-      if (b == 0xf0) lo = 0x90;
-      if (b == 0xf4) hi = 0x8f;
-    } else {
-      return false;
-    }
-    if (end - p < len) return false;
-    if (p[1] < lo || p[1] > hi) return false;
-    for (int k = 2; k < len; ++k)
-      if ((p[k] & 0xc0) != 0x80) return false;
-    p += len;
-  }
-  return true;
 }
 
 }  // namespace rared::core

@@ -32,7 +32,4 @@ Result<Config, std::string> load_config_text(std::string_view text);
 // with its position, or a hard check's message. Has no other effect.
 Result<Config, std::string> load_config_file(std::string_view path);
 
-// Whether the bytes are well-formed UTF-8.
-bool is_valid_utf8(std::string_view bytes);
-
 }  // namespace rared::core

@@ -1,6 +1,7 @@
 #include "core/glob.h"
 
 #include "core/unicode_case.h"
+#include "platform/text.h"
 
 namespace rared::core {
 
@@ -39,11 +40,11 @@ bool match_whole(std::u32string_view p, std::u32string_view t) {
 
 }  // namespace
 
-GlobPattern::GlobPattern(std::string_view pattern) : pattern_(decode_utf8(pattern)) {}
+GlobPattern::GlobPattern(std::string_view pattern) : pattern_(platform::utf8_to_utf32(pattern)) {}
 
 bool GlobPattern::matches(std::u32string_view text) const { return match_whole(pattern_, text); }
 
-bool GlobPattern::matches(std::string_view text) const { return matches(std::u32string_view(decode_utf8(text))); }
+bool GlobPattern::matches(std::string_view text) const { return matches(std::u32string_view(platform::utf8_to_utf32(text))); }
 
 bool glob_match(std::string_view pattern, std::string_view text) { return GlobPattern(pattern).matches(text); }
 

@@ -22,7 +22,6 @@ bool in_ranges(const t::CodePointRange* ranges, std::size_t count, char32_t c) {
 constexpr char32_t capital_sigma = 0x03A3;
 constexpr char32_t small_sigma = 0x03C3;
 constexpr char32_t final_sigma = 0x03C2;
-constexpr char32_t replacement = 0xFFFD;
 
 // Skips case-ignorable characters in [first, last) and tells whether the
 // next one is cased.
@@ -53,7 +52,7 @@ bool is_case_ignorable(char32_t c) {
 }
 
 std::string to_lower_unicode(std::string_view text) {
-  const std::u32string chars = decode_utf8(text);
+  const std::u32string chars = platform::utf8_to_utf32(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -100,59 +99,6 @@ bool chars_equal_ignore_case(char32_t a, char32_t b) {
     return a == b;
   }
   return to_lower_full(a) == to_lower_full(b);
-}
-
-std::u32string decode_utf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char b0 = s[i];
-    if (b0 < 0x80) {
-      out.push_back(b0);
-      ++i;
-      continue;
-    }
-    std::size_t need = 0;
-    char32_t c = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      need = 1;
-      c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      need = 2;
-      c = b0 & 0x0F;
-      if (b0 == 0xE0) lo = 0xA0;
-      if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      need = 3;
-      c = b0 & 0x07;
-      if (b0 == 0xF0) lo = 0x90;
-      if (b0 == 0xF4) hi = 0x8F;
-    } else {
-      out.push_back(replacement);
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    bool good = true;
-    for (std::size_t k = 0; k < need; ++k, ++j) {
-      const unsigned char limit_lo = k == 0 ? lo : 0x80;
-      const unsigned char limit_hi = k == 0 ? hi : 0xBF;
-      if (j >= n || s[j] < limit_lo || s[j] > limit_hi) {
-        good = false;
-        break;
-      }
-      c = (c << 6) | (s[j] & 0x3F);
-    }
-    // An invalid sequence is replaced as a whole up to the byte that broke it.
-    out.push_back(good ? c : replacement);
-    i = j;
-  }
-  return out;
 }
 
 }  // namespace rared::core

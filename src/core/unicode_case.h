@@ -41,7 +41,4 @@ bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
 // ASCII letters, or when their full lower-case mappings are equal.
 bool chars_equal_ignore_case(char32_t a, char32_t b);
 
-// UTF-8 to code points; each invalid sequence becomes U+FFFD.
-std::u32string decode_utf8(std::string_view text);
-
 }  // namespace rared::core

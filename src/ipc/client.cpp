@@ -9,7 +9,6 @@
 
 #include "ipc/instance.h"
 #include "ipc/request.h"
-#include "ipc/text.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 
@@ -87,7 +86,7 @@ class LineReader {
     if (!platform::is_valid_utf8(line)) {
       return {LineOutcome::Status::failed, std::string(platform::invalid_utf8_message)};
     }
-    line.resize(trim_white_space_end(line).size());
+    line.resize(platform::trim_white_space_end(line).size());
     return {LineOutcome::Status::line, std::move(line)};
   }
 

@@ -1,7 +1,7 @@
 #include "ipc/instance.h"
 
-#include "ipc/text.h"
 #include "platform/env.h"
+#include "platform/text.h"
 
 namespace rared::ipc {
 
@@ -35,7 +35,7 @@ EnvLookupResult instance_from_env() { return instance_from_env(lookup_process_en
 
 std::string instance_suffix(const std::optional<std::string>& instance) {
   if (!instance) return {};
-  std::string_view trimmed = trim_white_space(*instance);
+  std::string_view trimmed = platform::trim_white_space(*instance);
   if (trimmed.empty()) return {};
   std::string suffix = ".";
   suffix += trimmed;
@@ -52,7 +52,7 @@ std::optional<std::string> resolve_instance_name(const std::optional<std::string
     if (env.state != EnvLookupResult::State::text) return std::nullopt;
     raw = std::move(env.text);
   }
-  std::string_view trimmed = trim_white_space(raw);
+  std::string_view trimmed = platform::trim_white_space(raw);
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);
 }

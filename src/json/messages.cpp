@@ -1,6 +1,7 @@
 #include "json/messages.h"
 
 #include "json/writer.h"
+#include "platform/text.h"
 
 namespace rared::json {
 
@@ -98,7 +99,7 @@ std::string describe_float(double d) {
 }
 std::string describe_string(std::string_view s) {
   std::string m = "string ";
-  m += debug_quote(s);
+  m += platform::quoted_text(s, platform::QuotedNul::backslash_zero);
   return m;
 }
 
@@ -114,73 +115,6 @@ std::string describe_found(const Value& v) {
     case Kind::Object: return "map";
   }
   return "null";
-}
-
-namespace {
-
-// Characters shown as \u{..} escapes: controls, invisible format characters,
-// combining marks (they would join the quotation mark), private-use and
-// non-characters.
-bool shown_escaped(std::uint32_t cp) {
-  if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return true;
-  if (cp == 0xAD || (cp >= 0x300 && cp <= 0x36F)) return true;
-  if (cp >= 0x200B && cp <= 0x200F) return true;
-  if (cp >= 0x2028 && cp <= 0x202E) return true;
-  if (cp >= 0x2060 && cp <= 0x206F) return true;
-  if (cp >= 0xD800 && cp <= 0xDFFF) return true;
-  if (cp >= 0xE000 && cp <= 0xF8FF) return true;
-  if (cp >= 0xFE00 && cp <= 0xFE0F) return true;
-  if (cp == 0xFEFF || (cp >= 0xFFF9 && cp <= 0xFFFF)) return true;
-  if (cp >= 0xE0000 && cp <= 0xE0FFF) return true;
-  if (cp >= 0xF0000) return true;
-  if ((cp & 0xFFFE) == 0xFFFE) return true;
-  return false;
-}
-
-void append_hex_escape(std::string& out, std::uint32_t cp) {
-  static constexpr char hex[] = "0123456789abcdef";
-  char buf[8];
-  int n = 0;
-  do {
-    buf[n++] = hex[cp & 0xF];
-    cp >>= 4;
-  } while (cp != 0);
-  out += "\\u{";
-  while (n > 0) out += buf[--n];
-  out += '}';
-}
-
-}  // namespace
-
-std::string debug_quote(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '"';
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + len > s.size()) len = 1;
-    std::uint32_t cp = len == 1 ? c : (c & (0x7F >> len));
-    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    switch (cp) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case 0: out += "\\0"; break;
-      default:
-        if (shown_escaped(cp)) {
-          append_hex_escape(out, cp);
-        } else {
-          out.append(s.substr(i, len));
-        }
-    }
-    i += len;
-  }
-  out += '"';
-  return out;
 }
 
 }  // namespace rared::json

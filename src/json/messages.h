@@ -60,9 +60,4 @@ std::string describe_unsigned(std::uint64_t u);
 std::string describe_float(double d);
 std::string describe_string(std::string_view s);
 
-// A text between double quotes as messages show it: quotation mark and
-// backslash escaped, tab, line feed, carriage return and NUL as \t \n \r \0,
-// other control and invisible characters as \u{hex}.
-std::string debug_quote(std::string_view s);
-
 }  // namespace rared::json

@@ -28,17 +28,6 @@ constexpr std::array<bool, 256> kStringStops = make_string_stops();
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether the second byte of a UTF-8 sequence fits its lead byte (true when
-// the text ends before it).
-bool second_byte_fits(unsigned lead, unsigned second, bool present) {
-  if (!present) return true;
-  if (lead == 0xE0) return second >= 0xA0 && second <= 0xBF;
-  if (lead == 0xED) return second >= 0x80 && second <= 0x9F;
-  if (lead == 0xF0) return second >= 0x90 && second <= 0xBF;
-  if (lead == 0xF4) return second >= 0x80 && second <= 0x8F;
-  return (second & 0xC0) == 0x80;
-}
-
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -286,34 +275,14 @@ bool Reader::skip_number() {
 }
 
 bool Reader::utf8_sequence(std::size_t& i) {
-  const std::size_t n = text_.size();
-  auto byte = [&](std::size_t k) -> unsigned { return k < n ? static_cast<unsigned char>(text_[k]) : 0u; };
-  unsigned c = byte(i);
-  auto cont = [](unsigned b) { return (b & 0xC0) == 0x80; };
-  std::size_t len = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = cont(byte(i + 1)) ? 2 : 0;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    unsigned b1 = byte(i + 1);
-    bool first_ok = c == 0xE0 ? (b1 >= 0xA0 && b1 <= 0xBF) : c == 0xED ? (b1 >= 0x80 && b1 <= 0x9F) : cont(b1);
-    len = first_ok && cont(byte(i + 2)) ? 3 : 0;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    unsigned b1 = byte(i + 1);
-    bool first_ok = c == 0xF0 ? (b1 >= 0x90 && b1 <= 0xBF) : c == 0xF4 ? (b1 >= 0x80 && b1 <= 0x8F) : cont(b1);
-    len = first_ok && cont(byte(i + 2)) && cont(byte(i + 3)) ? 4 : 0;
+  const platform::Utf8Char c = platform::decode_utf8_char(text_, i);
+  if (c.valid) {
+    i += c.length;
+    return true;
   }
-  if (len == 0) {
-    // A sequence cut short by the end of the text is an unfinished string.
-    std::size_t want = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-    if (want != 0 && i + want > n) {
-      bool prefix_ok = true;
-      for (std::size_t k = i + 1; k < n; ++k) prefix_ok = prefix_ok && cont(byte(k));
-      if (second_byte_fits(c, byte(i + 1), i + 1 < n) && prefix_ok) return fail_at(n, syntax::kEofString);
-    }
-    return fail_at(i + 1, syntax::kInvalidCodePoint);
-  }
-  i += len;
-  return true;
+  // A sequence cut short by the end of the text is an unfinished string.
+  if (c.truncated) return fail_at(text_.size(), syntax::kEofString);
+  return fail_at(i + 1, syntax::kInvalidCodePoint);
 }
 
 bool Reader::decode_hex(std::uint32_t& out) {
@@ -351,17 +320,17 @@ bool Reader::parse_escape(bool keep) {
       if (!decode_hex(n1)) return false;
       // A skipped string only has to be well-formed escape by escape.
       if (!keep) return true;
-      if (n1 >= 0xDC00 && n1 <= 0xDFFF) return fail(syntax::kLoneLeadingSurrogate);
+      if (platform::is_low_surrogate(n1)) return fail(syntax::kLoneLeadingSurrogate);
       std::uint32_t cp = n1;
-      if (n1 >= 0xD800 && n1 <= 0xDBFF) {
+      if (platform::is_high_surrogate(n1)) {
         if (pos_ >= n) return fail(syntax::kEofString);
         if (text_[pos_++] != '\\') return fail(syntax::kUnexpectedEndOfHexEscape);
         if (pos_ >= n) return fail(syntax::kEofString);
         if (text_[pos_++] != 'u') return fail(syntax::kUnexpectedEndOfHexEscape);
         std::uint32_t n2 = 0;
         if (!decode_hex(n2)) return false;
-        if (n2 < 0xDC00 || n2 > 0xDFFF) return fail(syntax::kLoneLeadingSurrogate);
-        cp = (((n1 - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000;
+        if (!platform::is_low_surrogate(n2)) return fail(syntax::kLoneLeadingSurrogate);
+        cp = platform::combine_surrogates(n1, n2);
       }
       append_utf8(scratch_, cp);
       return true;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/text.h"
+
 namespace rared::json {
 
 namespace {
@@ -34,25 +36,11 @@ bool parse_hyphenated(std::string_view s, Uuid& u) {
   return parse_simple(compact, u);
 }
 
-bool is_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += len;
-  }
-  return true;
-}
-
 // Explains why a text is not a UUID: the first character that cannot occur,
 // else a simple form of the wrong length, else the wrong number of groups,
 // else the first group of the wrong length.
 std::string explain(std::string_view input) {
-  if (!is_utf8(input)) return "non-UTF8 input";
+  if (!platform::is_valid_utf8(input)) return "non-UTF8 input";
   std::string_view body = input;
   std::size_t offset = 0;
   bool simple = true;
@@ -71,7 +59,7 @@ std::string explain(std::string_view input) {
   for (std::size_t i = 0; i < body.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(body[i]);
     if (c >= 0x80) {
-      std::size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+      const std::size_t len = platform::decode_utf8_char(body, i).length;
       return "invalid character: found `" + std::string(body.substr(i, len)) + "` at " +
              std::to_string(i + offset + 1);
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/text.h"
+
 namespace rared::json {
 
 namespace {
@@ -121,38 +123,20 @@ std::string ascii_escape(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i];
       ++i;
       continue;
     }
-    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (len == 1 || i + len > n) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    std::uint32_t cp = c & (0x7F >> len);
-    bool good = true;
-    for (std::size_t k = 1; k < len; ++k) {
-      unsigned char t = static_cast<unsigned char>(text[i + k]);
-      if ((t & 0xC0) != 0x80) good = false;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    if (!good) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      std::uint32_t v = cp - 0x10000;
-      append_u_escape(out, 0xD800 + (v >> 10));
-      append_u_escape(out, 0xDC00 + (v & 0x3FF));
+    const platform::Utf8Char c = platform::decode_utf8_char(text, i);
+    if (!c.valid) {
+      out.append(text.substr(i, c.length));
     } else {
-      append_u_escape(out, cp);
+      char16_t units[2];
+      const int count = platform::encode_utf16(c.code_point, units);
+      for (int k = 0; k < count; ++k) append_u_escape(out, units[k]);
     }
-    i += len;
+    i += c.length;
   }
   return out;
 }
@@ -266,7 +250,7 @@ std::string format_f64(double d) {
   return out;
 }
 
-std::string format_f32(float f) {
+std::string format_f32_as_json(float f) {
   std::string out;
   append_f32(out, f);
   return out;

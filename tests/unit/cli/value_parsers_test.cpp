@@ -117,12 +117,5 @@ TEST(NegativeNumber, Rule) {
     EXPECT_FALSE(is_negative_number(no)) << no;
 }
 
-TEST(Utf8, Validation) {
-  for (const char* ok : {"", "abc", "B\xc3\xbcro", "\xe2\x9c\x93", "\xf0\x9d\x84\x9e", "\xef\xbf\xbf"})
-    EXPECT_TRUE(is_valid_utf8(ok)) << ok;
-  for (const char* bad : {"\xff", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xc3", "a\x80"})
-    EXPECT_FALSE(is_valid_utf8(bad));
-}
-
 }  // namespace
 }  // namespace rared::cli

@@ -517,15 +517,6 @@ TEST_F(ConfigFile, EmptyFile) {
   EXPECT_EQ(loaded.error(), "EOF while parsing a value at line 1 column 0");
 }
 
-TEST(Utf8, Validation) {
-  EXPECT_TRUE(is_valid_utf8("plain ascii text that is long enough"));
-  EXPECT_TRUE(is_valid_utf8("\xE6\xA1\x8C\xE9\x9D\xA2 \xF0\x9F\x98\x80"));
-  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));          // overlong
-  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));      // surrogate
-  EXPECT_FALSE(is_valid_utf8("abcdefgh\xE6\xA1"));  // cut short
-  EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
-}
-
 }  // namespace
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "ipc/instance.h"
-#include "ipc/text.h"
 #include "platform/env.h"
 
 namespace rared::ipc {
@@ -121,19 +120,6 @@ TEST_F(ProcessEnvironment, VariablesAndTheirPrecedence) {
   set("RARIVERID_INSTANCE", kIdeographicSpace + "new" + kNbsp);
   EXPECT_EQ(resolve_instance_name(std::nullopt), "new");
   EXPECT_EQ(resolve_instance_name(std::string("  ")), std::nullopt);
-}
-
-TEST(UnicodeTrim, WhiteSpaceProperty) {
-  EXPECT_EQ(trim_white_space("\t\n\v\f\r x \xC2\x85"), "x");
-  EXPECT_EQ(trim_white_space("\xE2\x80\x80\xE2\x80\x8A" "a b" "\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F"), "a b");
-  // Zero-width space (U+200B) and the byte-order mark are not White_Space.
-  EXPECT_EQ(trim_white_space("\xE2\x80\x8B" "a"), "\xE2\x80\x8B" "a");
-  EXPECT_EQ(trim_white_space("\xEF\xBB\xBF" "a"), "\xEF\xBB\xBF" "a");
-  // Bytes that are not UTF-8 stop the trim instead of being taken apart.
-  EXPECT_EQ(trim_white_space_end("a\xA0"), "a\xA0");
-  EXPECT_EQ(trim_white_space_end("a\r\n"), "a");
-  EXPECT_EQ(trim_white_space_end("  "), "");
-  EXPECT_EQ(trim_white_space_start(" a "), "a ");
 }
 
 }  // namespace

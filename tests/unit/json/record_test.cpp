@@ -357,6 +357,8 @@ TEST(FoundValue, DescribesTheOffendingValue) {
       {"-0", "invalid type: floating point `-0.0`, expected u8"},
       {R"("a\"b\\c\td\ne\rf\u0000g\u001bh\u00e9\u200b")",
        "invalid type: string \"a\\\"b\\\\c\\td\\ne\\rf\\0g\\u{1b}h\xc3\xa9\\u{200b}\", expected u8"},
+      // A combining mark is printable, like every character that is drawn.
+      {R"("e\u0301")", "invalid type: string \"e\xcc\x81\", expected u8"},
       {"[1]", "invalid type: sequence, expected u8"},
       {"{}", "invalid type: map, expected u8"},
   };
@@ -464,9 +466,9 @@ TEST(HandWrittenCodec, TaggedUnionThroughTheReaderPrimitives) {
 }
 
 TEST(FloatMembers, NarrowedAndWrittenShortest) {
-  EXPECT_EQ(rared::json::format_f32(0.1f), "0.1");
-  EXPECT_EQ(rared::json::format_f32(16777216.0f), "16777216.0");
-  EXPECT_EQ(rared::json::format_f32(3.4028235e38f), "3.4028235e+38");
+  EXPECT_EQ(rared::json::format_f32_as_json(0.1f), "0.1");
+  EXPECT_EQ(rared::json::format_f32_as_json(16777216.0f), "16777216.0");
+  EXPECT_EQ(rared::json::format_f32_as_json(3.4028235e38f), "3.4028235e+38");
   EXPECT_EQ(parse_json_as<float>("1e39").value(), std::numeric_limits<float>::infinity());
   EXPECT_EQ(parse_json_as<float>("-1e39").value(), -std::numeric_limits<float>::infinity());
   EXPECT_EQ(parse_json_as<float>("3.4028235e38").value(), std::numeric_limits<float>::max());

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -22,15 +25,26 @@ TEST(Utf8, ValidityTable) {
   const Case cases[] = {
       {"", true},
       {"plain ascii", true},
-      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},  // é € 😀
-      {"\xF4\x8F\xBF\xBF", true},                      // U+10FFFF
-      {"\xC0\xAF", false},                             // overlong
-      {"\xE0\x80\xAF", false},                         // overlong
-      {"\xED\xA0\x80", false},                         // surrogate
-      {"\xF4\x90\x80\x80", false},                     // above U+10FFFF
-      {"\xC3", false},                                 // cut short
+      {"plain ascii text that is long enough", true},
+      {"B\xC3\xBCro", true},
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},          // é € 😀
+      {"\xE6\xA1\x8C\xE9\x9D\xA2 \xF0\x9F\x98\x80", true},      // 桌面 😀
+      {"\xE2\x9C\x93", true},
+      {"\xF0\x9D\x84\x9E", true},
+      {"\xEF\xBF\xBF", true},                                  // U+FFFF
+      {"\xF4\x8F\xBF\xBF", true},                              // U+10FFFF
+      {"\xC0\xAF", false},                                     // overlong
+      {"\xE0\x80\xAF", false},                                 // overlong
+      {"\xED\xA0\x80", false},                                 // surrogate
+      {"\xF4\x90\x80\x80", false},                             // above U+10FFFF
+      {"\xC3", false},                                         // cut short
+      {"abcdefgh\xE6\xA1", false},                             // cut short after a word of ASCII
       {"a\xFF", false},
+      {"\xFF", false},
       {"\x80", false},
+      {"a\x80", false},
+      {"0123456789abcde\x80" "0123456789abcdef", false},        // in the middle of a long ASCII run
+      {"0123456789abcdef0123456\xC3\xA9" "89abcdef", true},
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
 }
@@ -45,6 +59,80 @@ TEST(Utf8, LongAsciiRunsAroundEachPlace) {
     EXPECT_FALSE(is_valid_utf8(head + "\xFF" + tail)) << at;
     EXPECT_FALSE(is_valid_utf8(head + "\xE2\x82" + tail)) << at;
     EXPECT_TRUE(is_valid_utf8(head + "\xE2\x82\xAC" + tail)) << at;
+  }
+}
+
+// Where the text stops being UTF-8, as the rule import's message reports it.
+TEST(Utf8, FirstError) {
+  struct Case {
+    std::string bytes;
+    std::size_t at;
+    int length;
+    bool truncated;
+  };
+  const Case cases[] = {
+      {"{\xFF}", 1, 1, false},
+      {"0123456789\xE6\xA1x", 10, 2, false},
+      {"0123456789\xE6\xA1", 10, 2, true},
+      {"0123456789abcdef\xF0\x9F\x98", 16, 3, true},
+      {"\xF0\x9F\x98\x80\xF0\x8F\x80\x80", 4, 1, false},  // overlong four-byte form
+      {"ab\xED\xBF\xBF", 2, 1, false},                    // surrogate: the second byte is out of range
+      {"\xC3\xA9\xC3", 2, 1, true},
+  };
+  for (const Case& c : cases) {
+    const auto e = find_utf8_error(c.bytes);
+    ASSERT_TRUE(e.has_value()) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(e->at, c.at) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(e->length, c.length) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(e->truncated, c.truncated) << testing::PrintToString(c.bytes);
+  }
+}
+
+// The validator skips ASCII a word at a time; reading one character after
+// the other must find the same first error on any text.
+TEST(Utf8, FastValidatorAgreesWithCharacterByCharacter) {
+  const std::string pieces[] = {"a", "abcdefgh", "\x7F", std::string(1, '\0'), "\xC3\xA9", "\xE2\x82\xAC",
+                                "\xF0\x9F\x98\x80", "\x80", "\xBF", "\xC2", "\xE0\xA0", "\xED\xA0\x80",
+                                "\xF4\x90", "\xFF", "\xC0\xAF"};
+  std::mt19937 random(17);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 12);
+    for (int k = 0; k < count; ++k) {
+      // Mostly valid pieces, so that errors also come late in long texts.
+      const std::size_t pick = random() % 8 < 6 ? random() % 7 : random() % std::size(pieces);
+      text += pieces[pick];
+    }
+    std::optional<Utf8Error> expected;
+    for (std::size_t i = 0; i < text.size();) {
+      const Utf8Char c = decode_utf8_char(text, i);
+      if (!c.valid) {
+        expected = Utf8Error{i, c.length, c.truncated};
+        break;
+      }
+      i += c.length;
+    }
+    const auto found = find_utf8_error(text);
+    ASSERT_EQ(found.has_value(), expected.has_value()) << testing::PrintToString(text);
+    if (found) {
+      EXPECT_EQ(found->at, expected->at) << testing::PrintToString(text);
+      EXPECT_EQ(found->length, expected->length) << testing::PrintToString(text);
+      EXPECT_EQ(found->truncated, expected->truncated) << testing::PrintToString(text);
+    }
+  }
+}
+
+TEST(Utf8, DecodeAndEncode) {
+  EXPECT_EQ(utf8_to_utf32("a\xC3\xA9\xF0\x9F\x98\x80"), U"a\u00E9\U0001F600");
+  // Each invalid sequence, up to the byte that breaks it, becomes one U+FFFD.
+  EXPECT_EQ(utf8_to_utf32("\xE6\xA1x\xFF\xF0\x9F\x98"), U"\uFFFDx\uFFFD\uFFFD");
+  for (const char32_t cp : {0x0, 0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}) {
+    std::string text;
+    append_utf8(text, cp);
+    const Utf8Char c = decode_utf8_char(text, 0);
+    EXPECT_TRUE(c.valid);
+    EXPECT_EQ(c.code_point, cp);
+    EXPECT_EQ(c.length, text.size());
   }
 }
 
@@ -84,6 +172,64 @@ TEST(Utf16ToUtf8, UnpairedSurrogatesStayDetectable) {
   EXPECT_EQ(utf16_to_utf8(reversed, false), "\xed\xb0\x80\xed\xa0\x80");
   std::u16string high_at_end = {u'x', static_cast<char16_t>(0xDBFF)};
   EXPECT_EQ(utf16_to_utf8(high_at_end, false), "x\xed\xaf\xbf");
+}
+
+TEST(WhiteSpace, TrimsTheUnicodeProperty) {
+  EXPECT_EQ(trim_white_space("\t\n\v\f\r x \xC2\x85"), "x");
+  EXPECT_EQ(trim_white_space("\xE2\x80\x80\xE2\x80\x8A" "a b" "\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F"), "a b");
+  // Zero-width space (U+200B) and the byte-order mark are not White_Space.
+  EXPECT_EQ(trim_white_space("\xE2\x80\x8B" "a"), "\xE2\x80\x8B" "a");
+  EXPECT_EQ(trim_white_space("\xEF\xBB\xBF" "a"), "\xEF\xBB\xBF" "a");
+  // Bytes that are not UTF-8 stop the trim instead of being taken apart.
+  EXPECT_EQ(trim_white_space_end("a\xA0"), "a\xA0");
+  EXPECT_EQ(trim_white_space_end("a\r\n"), "a");
+  EXPECT_EQ(trim_white_space_end("  "), "");
+  EXPECT_EQ(trim_white_space_start(" a "), "a ");
+}
+
+TEST(QuotedText, EscapesWhatIsNotPrintable) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"Notes", "\"Notes\""},
+      {"C:\\Data\\Inbox", "\"C:\\\\Data\\\\Inbox\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\tb\rc\nd", "\"a\\tb\\rc\\nd\""},
+      {std::string("nul\0x", 5), "\"nul\\u{0}x\""},
+      {"\x1b[0m\x7f", "\"\\u{1b}[0m\\u{7f}\""},
+      {"\xC2\x85 next line", "\"\\u{85} next line\""},
+      {"\xE2\x80\x8B zero width", "\"\\u{200b} zero width\""},
+      {"\xE6\xA1\x8C\xE9\x9D\xA2 caf\xC3\xA9", "\"\xE6\xA1\x8C\xE9\x9D\xA2 caf\xC3\xA9\""},
+      {"bad \xff byte", "\"bad \xEF\xBF\xBD byte\""},
+      // A combining mark is drawn (over the character before it), so it is
+      // printable; even the first one stays as it is.
+      {"cafe\xCC\x81", "\"cafe\xCC\x81\""},
+      {"\xCC\x81", "\"\xCC\x81\""},
+      // Private use, a noncharacter, a variation selector, a tag, a format character.
+      {"\xEE\x80\x80 \xEF\xBF\xBF", "\"\\u{e000} \\u{ffff}\""},
+      {"\xE2\x9D\xA4\xEF\xB8\x8F", "\"\xE2\x9D\xA4\\u{fe0f}\""},
+      {"\xF3\xA0\x81\x81 \xD8\x9C", "\"\\u{e0041} \\u{61c}\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quoted_text(c.in), c.out) << c.in;
+  EXPECT_EQ(quoted_text(std::string("a\0b", 3), QuotedNul::backslash_zero), "\"a\\0b\"");
+}
+
+TEST(QuotedText, PrintableTable) {
+  struct Case {
+    char32_t c;
+    bool printable;
+  };
+  const Case cases[] = {
+      {U' ', true},        {U'~', true},        {0x1F, false},       {0x7F, false},       {0x9F, false},
+      {0xA0, true},        {0xAD, false},       {0x300, true},       {0x36F, true},       {0x34F, false},
+      {0x200A, true},      {0x200B, false},     {0x2027, true},      {0x2028, false},     {0x202F, true},
+      {0xD7FF, true},      {0xD800, false},     {0xF8FF, false},     {0xF900, true},      {0xFDD0, false},
+      {0xFEFF, false},     {0xFFFB, false},     {0xFFFC, true},      {0xFFFD, true},      {0xFFFE, false},
+      {0x1F600, true},     {0x1FFFF, false},    {0xE0001, false},    {0xE0100, false},    {0x1D17A, false},   {0x1D17B, true},
+      {0xF0000, false},    {0x10FFFF, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_printable(c.c), c.printable) << std::hex << static_cast<std::uint32_t>(c.c);
 }
 
 TEST(OsError, SystemTextWithCode) {
