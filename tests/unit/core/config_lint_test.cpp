@@ -11,6 +11,7 @@
 #include "core/config_load.h"
 #include "core/config_report.h"
 #include "core/config_text.h"
+#include "platform/text.h"
 #include "../json_oracle.h"
 
 namespace {
@@ -135,7 +136,7 @@ const std::vector<LintCase>& lint_cases() {
        {{"portal folder \"C:\\\\Data\\\\Inbox\" does not exist (or is not reachable from here)", "fence:Notes", W}}},
       {"folder path with a NUL after an existing folder",
        {notes_kind_and_source("folderPortal", R"({"kind": "folder", "path": )" + folder_behind_nul_json() + "}")},
-       {{"portal folder " + rared::core::quoted_text(folder_behind_nul()) +
+       {{"portal folder " + rared::platform::quoted_text(folder_behind_nul()) +
              " does not exist (or is not reachable from here)",
          "fence:Notes", W},
         {"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files", E}}},

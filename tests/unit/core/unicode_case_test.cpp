@@ -10,6 +10,7 @@
 
 #include "core/glob.h"
 #include "core/unicode_case.h"
+#include "platform/text.h"
 
 namespace rared::core {
 namespace {
@@ -135,7 +136,7 @@ TEST(Glob, AgreesWithTheDefinitionOnGeneratedPatterns) {
     for (std::size_t n = next(9); n > 0; --n) pattern += pattern_chars[next(pattern_chars.size())];
     std::string text;
     for (std::size_t n = next(11); n > 0; --n) text += text_chars[next(text_chars.size())];
-    const bool want = glob_by_definition(decode_utf8(pattern), decode_utf8(text));
+    const bool want = glob_by_definition(platform::utf8_to_utf32(pattern), platform::utf8_to_utf32(text));
     matched += want ? 1 : 0;
     ASSERT_EQ(glob_match(pattern, text), want) << pattern << " vs " << text;
   }
