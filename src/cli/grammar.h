@@ -38,7 +38,7 @@ using ParseOutcome = std::variant<Cli, ParseExit>;
 ParseOutcome parse_command_line(const std::vector<std::string>& args);
 
 // A readable one-line rendering of a parsed command line, for diagnostics
-// until every command runs (e.g. `fence move fence="Work" x=-1800 | timeout=15000`).
+// (e.g. `fence move fence="Work" x=-1800 | timeout=15000`).
 std::string debug_describe(const Cli& cli);
 
 // The shared default texts of the tree, made once per process.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/config_text.h"
-#include "platform/whole_file.h"
+#include "platform/files.h"
 
 namespace rared::core {
 namespace {
@@ -48,8 +48,8 @@ Result<Config, std::string> load_config_text(std::string_view text) {
 }
 
 Result<Config, std::string> load_config_file(std::string_view path) {
-  auto bytes = platform::read_whole_file(path);
-  if (!bytes) return fail(std::move(bytes).error());
+  auto bytes = platform::read_file(platform::path_from_utf8(path));
+  if (!bytes) return fail(bytes.error().to_string());
   if (!is_valid_utf8(*bytes)) return fail(std::string("stream did not contain valid UTF-8"));
   return load_config_text(*bytes);
 }

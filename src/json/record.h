@@ -96,12 +96,20 @@ struct Field {
   Need need = Need::Required;
   std::string_view doc{};
   bool none_as_null = false;
+  bool count = false;
 
   constexpr bool required() const { return need == Need::Required; }
   // Writes an empty optional as null instead of leaving the member out.
   constexpr Field write_none_as_null() const {
     Field f = *this;
     f.none_as_null = true;
+    return f;
+  }
+  // A count or position held in a 64-bit integer: its schema says "uint", the
+  // machine word, rather than "uint64".
+  constexpr Field as_count() const {
+    Field f = *this;
+    f.count = true;
     return f;
   }
 };
