@@ -10,7 +10,7 @@
 
 #include "../json_oracle.h"
 #include "cli/describe.h"
-#include "cli/engine.h"
+#include "cli/tree.h"
 #include "cli/skill.h"
 #include "ipc/error.h"
 #include "ipc/method.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/engine.h"
+#include "cli/tree.h"
 
 namespace rared::cli {
 namespace {
