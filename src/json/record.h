@@ -43,7 +43,8 @@
 //   }
 //
 // Types with a shape of their own (tagged unions, a value held until its tag
-// is seen) specialise Codec<T> by hand with the same three functions:
+// is seen) specialise Codec<T> by hand with the same functions; from_value is
+// needed only where a value already in memory is decoded as that type:
 //
 //   template <> struct Codec<Target> {
 //     static bool read(Reader& r, Target& out);                                 // text
