@@ -13,18 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "ipc/rect.h"
+#include "cli/arg_values.h"
 
 namespace rared::cli {
-
-using ipc::Rect;
-
-// The value of `fence create --size W,H`; both at least 1.
-struct SizeArg {
-  std::int32_t w = 0;
-  std::int32_t h = 0;
-  friend bool operator==(const SizeArg&, const SizeArg&) = default;
-};
 
 struct MonitorCmd {
   struct List {

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/placement.h"
 #include "ipc/client.h"
-#include "ipc/rect_json.h"
+#include "ipc/rect.h"
 #include "platform/files.h"
 
 namespace rared::cli {
@@ -45,7 +45,7 @@ ipc::IpcResult<FenceGeometry> fetch_fence_geometry(const RunContext& ctx, const 
   const json::Value& fence = reply->value;
   const std::string* id = string_member(fence, "id");
   if (const json::Value* rect_value = fence.find("rect")) {
-    if (auto rect = ipc::rect_from_json_value(*rect_value)) return FenceGeometry{id ? *id : selector, *rect};
+    if (auto rect = json::from_json_value<ipc::Rect>(*rect_value)) return FenceGeometry{id ? *id : selector, *rect};
   }
   const std::string* title = string_member(fence, "title");
   const std::string* monitor = string_member(fence, "monitor");
@@ -120,7 +120,7 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
   float dpi = base_dpi;
   if (monitor != nullptr) {
     if (const json::Value* area = monitor->find("workArea")) {
-      if (auto rect = ipc::rect_from_json_value(*area)) work_area = *rect;
+      if (auto rect = json::from_json_value<ipc::Rect>(*area)) work_area = *rect;
     }
     dpi = monitor_dpi(monitor->find("dpi"));
   }
@@ -147,7 +147,7 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
         "Pass a smaller --size, pick another side, or give an explicit --rect");
     json::Value details = json::Value::object();
     details.set("rect", placed_rect_to_json_value(placed));
-    if (work_area) details.set("workArea", ipc::rect_to_json_value(*work_area));
+    if (work_area) details.set("workArea", json::to_json_value(*work_area));
     error.details = std::move(details);
     return rared::fail(std::move(error));
   }

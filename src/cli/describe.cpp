@@ -1,7 +1,9 @@
 #include "cli/describe.h"
 
 #include <string>
+#include <vector>
 
+#include "cli/tree.h"
 #include "core/config_schema.h"
 #include "core/rules_schema.h"
 #include "ipc/request.h"
@@ -15,104 +17,13 @@ using json::Value;
 
 namespace {
 
-constexpr std::array<CommandCatalogEntry, 49> kCommands{{
-    {"status", "status.get", "App version, pid, config path, counters; the is-it-running probe", "rared-avi status"},
-    {"monitor list", "monitors.list", "Connected monitors with id, rect, work area and DPI", "rared-avi monitor list"},
-    {"describe", {}, "This catalog; --schema <Name> prints a JSON Schema (offline)",
-     "rared-avi describe --schema Settings"},
-    {"skill", {}, "Print the bundled SKILL.md for coding agents (offline)", "rared-avi skill"},
-    {"fence list", "fences.list", "Fences of the active layout with geometry and options", "rared-avi fence list"},
-    {"fence get", "fences.get", "One fence: geometry, options, tabs and how its items fit", "rared-avi fence get Work"},
-    {"fence create", "fences.create",
-     "New virtual fence (--rect, --monitor, or beside another fence with --below/--above/--right-of/--left-of), "
-     "or a folder portal with --portal",
-     "rared-avi fence create --title Work --rect 100,100,600,400"},
-    {"fence delete", "fences.delete",
-     "Delete a fence; its items return to the inbox fence, rules targeting it are removed",
-     "rared-avi fence delete Temp"},
-    {"fence rename", "fences.rename", "Rename a fence", "rared-avi fence rename Work Projects"},
-    {"fence move", "fences.setBounds", "--rect or --x/--y (fences.setBounds), or --monitor (fences.moveToMonitor)",
-     "rared-avi fence move Work --x 1200 --y 80"},
-    {"fence fit", "fences.fit", "Resize a fence so every item shows without scrolling (height = fit.fittingHeight)",
-     "rared-avi fence fit Tools"},
-    {"fence resize", "fences.setBounds", "Resize a fence with --w/--h (physical px); its position is kept",
-     "rared-avi fence resize Work --w 800"},
-    {"fence set", "fences.setOption",
-     "Per-fence option (--string forces text); --all applies to every fence one by one, skipping hosted tabs",
-     "rared-avi fence set Work layout list"},
-    {"fence roll", "fences.roll", "Roll a fence up to its title bar; --all rolls every fence",
-     "rared-avi fence roll Work"},
-    {"fence unroll", "fences.roll", "Expand a rolled-up fence; --all expands every fence",
-     "rared-avi fence unroll --all"},
-    {"fence dock-top", "fences.dockTop", "Dock a fence to the top edge of its monitor (rolled up, expands on hover)",
-     "rared-avi fence dock-top Work"},
-    {"fence merge", "fences.merge", "Merge a fence into another one (--into) as a tab",
-     "rared-avi fence merge Games --into Work"},
-    {"fence detach", "fences.detach", "Split a tab out into its own window", "rared-avi fence detach Games"},
-    {"fence hide-all", "fences.setVisible", "Quick-hide every fence", "rared-avi fence hide-all"},
-    {"fence show-all", "fences.setVisible", "Show every fence again", "rared-avi fence show-all"},
-    {"fence open-options", "fences.openOptions", "Open the Settings window on this fence's options page",
-     "rared-avi fence open-options Work"},
-    {"item list", "items.list",
-     "Items of every fence or of one (--fence) with kind, ext, size, dates, openCount, shortcutTarget; "
-     "--kind/--ext filter",
-     "rared-avi item list --fence inbox --kind documents --ext pdf"},
-    {"item rename", "items.rename", "Rename the file behind an item on disk (extension kept unless --keep-ext false)",
-     "rared-avi item rename notes notes.md --keep-ext false"},
-    {"item move", "items.move",
-     "Move items (id, path, name, or --glob) into a fence; portals move real files; --dry-run only plans "
-     "(items.planMove)",
-     "rared-avi item move --glob \"*.pdf\" --to Docs"},
-    {"settings get", "settings.get", "The whole Settings object, or one value at a dotted camelCase path",
-     "rared-avi settings get peek.enabled"},
-    {"settings set", "settings.patch",
-     "Set one value at a dotted camelCase path (--string forces text); the app applies it immediately",
-     "rared-avi settings set peek.enabled false"},
-    {"settings open-ui", "settings.openUi", "Open the Settings window", "rared-avi settings open-ui"},
-    {"rule list", "rules.get", "Rules in evaluation order, with defaultTarget and keepUpdated", "rared-avi rule list"},
-    {"rule add", "rules.add",
-     "Add a rule; every given condition must match (AND); --json adds Cond objects, --index inserts",
-     "rared-avi rule add --name PDFs --ext pdf --to Docs"},
-    {"rule remove", "rules.remove", "Remove a rule (id, 0-based index, or name)", "rared-avi rule remove PDFs"},
-    {"rule enable", "rules.enable", "Enable a rule", "rared-avi rule enable 0"},
-    {"rule disable", "rules.enable", "Disable a rule (kept in the list)", "rared-avi rule disable PDFs"},
-    {"rule move", "rules.move", "Reorder: place a rule at a 0-based index", "rared-avi rule move PDFs --to 0"},
-    {"rule import", "rules.set", "Replace the whole rule set from a RuleSet JSON file (or stdin with -)",
-     "rared-avi rule import rules.json"},
-    {"rule apply", "rules.apply", "Re-file every desktop item through the rules now; --dry-run only lists the moves",
-     "rared-avi rule apply --dry-run"},
-    {"snapshot list", "snapshots.list", "Saved layout snapshots (newest first)", "rared-avi snapshot list"},
-    {"snapshot save", "snapshots.save", "Save the current layout as a snapshot",
-     "rared-avi snapshot save before-cleanup"},
-    {"snapshot restore", "snapshots.restore",
-     "Restore a snapshot by id, unique id prefix or name (the current layout is snapshotted first)",
-     "rared-avi snapshot restore 3f9c2a1e"},
-    {"snapshot delete", "snapshots.delete", "Delete a snapshot", "rared-avi snapshot delete 3f9c2a1e"},
-    {"config export", "config.export",
-     "Write the complete configuration to a JSON file (absolute path; an existing file is overwritten)",
-     "rared-avi config export C:\\Users\\me\\Desktop\\rariverid.json"},
-    {"config import", "config.import",
-     "Replace the configuration with a JSON file (the current layout is snapshotted first)",
-     "rared-avi config import C:\\Users\\me\\Desktop\\rariverid.json"},
-    {"config check", {},
-     "Validate a config.json / export file offline: parse like the app, then lint rule targets, portal folders, "
-     "tabs, $schema (exit 1 on errors)",
-     "rared-avi config check C:\\Users\\me\\Desktop\\rariverid.json"},
-    {"backup list", "backups.list", "Daily backups beside config.json, newest first", "rared-avi backup list"},
-    {"backup restore", "backups.restore",
-     "Restore a backup by its exact path from backup list (the current layout is snapshotted first)",
-     "rared-avi backup restore \"C:\\Users\\me\\AppData\\Roaming\\Rariverid\\backups\\2026-09-23.json\""},
-    {"peek start", "peek.start", "Float every fence above the current windows (Peek)", "rared-avi peek start"},
-    {"peek end", "peek.end", "End Peek", "rared-avi peek end"},
-    {"watch", "events.subscribe",
-     "Stream EventDto JSON lines (item.added/removed/moved, fence.created/deleted/changed) until Ctrl+C; "
-     "--fence/--events filter, --once exits after the first",
-     "rared-avi watch --fence inbox --once"},
-    {"log", {}, "Print the tail of the app's log as text (not JSON); -f follows, -n lines", "rared-avi log -n 100"},
-    {"paths", {},
-     "Where Rariverid keeps config.json, backups, the log and crash dumps (offline; asks a running instance first)",
-     "rared-avi paths"},
-}};
+void collect_leaves(const CommandDef& c, const std::string& path, std::vector<CommandCatalogEntry>& out) {
+  if (c.subcommands.empty()) {
+    out.push_back({path, c.method, c.summary, c.example});
+    return;
+  }
+  for (const CommandDef& sub : c.subcommands) collect_leaves(sub, path.empty() ? sub.name : path + " " + sub.name, out);
+}
 
 struct ExitCodeRow {
   std::string_view status;
@@ -222,7 +133,14 @@ Value names_array() {
 
 }  // namespace
 
-std::span<const CommandCatalogEntry> command_catalog() { return kCommands; }
+const std::vector<CommandCatalogEntry>& command_catalog() {
+  static const std::vector<CommandCatalogEntry> catalog = [] {
+    std::vector<CommandCatalogEntry> rows;
+    collect_leaves(build_cli_command(), {}, rows);
+    return rows;
+  }();
+  return catalog;
+}
 
 std::span<const std::string_view> schema_names() { return kSchemaNames; }
 
@@ -240,7 +158,7 @@ Value describe_catalog() {
   }
 
   Value commands = Value::array();
-  for (const CommandCatalogEntry& row : kCommands) {
+  for (const CommandCatalogEntry& row : command_catalog()) {
     Value entry = Value::object();
     entry.set("command", row.command);
     entry.set("method", row.method.empty() ? Value() : Value(row.method));

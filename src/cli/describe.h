@@ -5,7 +5,9 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ipc/error.h"
 #include "json/value.h"
@@ -15,16 +17,16 @@ namespace rared::cli {
 
 // One row of the catalog's `commands`: a leaf command, the request method it
 // sends (empty for the offline commands, printed as null), a one-line summary
-// and a whole example command line.
+// and a whole example command line, as the command tree declares them.
 struct CommandCatalogEntry {
-  std::string_view command;
-  std::string_view method;
-  std::string_view summary;
-  std::string_view example;
+  std::string command;
+  std::string method;
+  std::string summary;
+  std::string example;
 };
 
-// The 49 leaf commands in catalog order.
-std::span<const CommandCatalogEntry> command_catalog();
+// The leaf commands of the command tree, in tree order.
+const std::vector<CommandCatalogEntry>& command_catalog();
 
 // The 19 names `describe --schema` accepts, in catalog order.
 std::span<const std::string_view> schema_names();

@@ -25,11 +25,25 @@
 #include <variant>
 #include <vector>
 
-#include "cli/command.h"
-#include "cli/grammar.h"
+#include "cli/arg_values.h"
 #include "platform/result.h"
 
 namespace rared::cli {
+
+enum class OutStream { Stdout, Stderr };
+
+// The parser ends the run instead of yielding a command:
+// - help (-h/--help) and version (-V/--version): text on stdout, exit 0;
+// - every usage error, the program name alone and a bare group (whose help is
+//   then printed as the error): text on stderr, exit 2.
+// `text` is plain text (never JSON) and already ends with a line break; write
+// it as it is.
+struct ParseExit {
+  std::string text;
+  OutStream stream = OutStream::Stderr;
+  int exit_code = 2;
+  friend bool operator==(const ParseExit&, const ParseExit&) = default;
+};
 
 enum class ValueKind {
   Flag,  // no value; true when present
@@ -114,8 +128,20 @@ struct CommandDef {
   std::vector<CommandDef> subcommands;
   bool subcommand_required = false;
   bool help_when_bare = false;  // no words at this level: print help as the error
+  // A leaf's row in the program's self-description: the request method it
+  // sends (empty when it runs offline), a one-line summary and a whole example
+  // command line. The parser does not read them.
+  std::string method;
+  std::string summary;
+  std::string example;
 
   const CommandDef* find_subcommand(std::string_view word) const;
+  CommandDef& in_catalog(std::string method_name, std::string summary_text, std::string example_line) {
+    method = std::move(method_name);
+    summary = std::move(summary_text);
+    example = std::move(example_line);
+    return *this;
+  }
 };
 
 // A leaf command: about text, after-help, arguments and groups.
@@ -172,21 +198,5 @@ std::string render_help(const std::vector<const CommandDef*>& path);
 // the usage line and the pointer to --help.
 ParseExit usage_error(const std::vector<const CommandDef*>& path, const std::string& message,
                       const std::string& tip = {});
-
-// The read-back's errors, formatted against the command tree.
-struct ReadBackError {
-  std::string message;
-  friend bool operator==(const ReadBackError&, const ReadBackError&) = default;
-};
-
-// Builds the whole command tree.
-CommandDef build_cli_command();
-CommandDef& augment_top_level_subcommands(CommandDef& root);
-CommandDef& augment_fence_subcommands(CommandDef& fence);
-CommandDef& augment_rule_subcommands(CommandDef& rule);
-
-// Reads the chosen command out of the matches (the global options are read by
-// the caller). Fails only when the tree and the records disagree.
-Result<CliCommand, ReadBackError> command_from_arg_matches(ArgMatches& matches);
 
 }  // namespace rared::cli

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "cli/engine.h"
+#include "cli/tree.h"
 
 namespace rared::cli {
 

@@ -2,7 +2,7 @@
 // Parsing the process's command line into a `Cli` record.
 //
 // The command tree is data (see cli/engine.h for the definition types and
-// cli/tree_*.cpp for the declarations); this header is what the program entry
+// cli/tree.h with cli/tree_*.cpp for the declarations); this header is what the program entry
 // needs: one call that yields either the parsed record or an early exit whose
 // text and stream are already decided.
 
@@ -11,23 +11,9 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/engine.h"
 
 namespace rared::cli {
-
-enum class OutStream { Stdout, Stderr };
-
-// The parser ends the run instead of yielding a command:
-// - help (-h/--help) and version (-V/--version): text on stdout, exit 0;
-// - every usage error, the program name alone and a bare group (whose help is
-//   then printed as the error): text on stderr, exit 2.
-// `text` is plain text (never JSON) and already ends with a line break; write
-// it as it is.
-struct ParseExit {
-  std::string text;
-  OutStream stream = OutStream::Stderr;
-  int exit_code = 2;
-  friend bool operator==(const ParseExit&, const ParseExit&) = default;
-};
 
 using ParseOutcome = std::variant<Cli, ParseExit>;
 
@@ -38,7 +24,7 @@ using ParseOutcome = std::variant<Cli, ParseExit>;
 ParseOutcome parse_command_line(const std::vector<std::string>& args);
 
 // A readable one-line rendering of a parsed command line, for diagnostics
-// until every command runs (e.g. `fence move fence="Work" x=-1800 | timeout=15000`).
+// (e.g. `fence move fence="Work" x=-1800 | timeout=15000`).
 std::string debug_describe(const Cli& cli);
 
 // The shared default texts of the tree, made once per process.

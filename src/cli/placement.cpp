@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ipc/rect_json.h"
+#include "ipc/rect.h"
 
 namespace rared::cli {
 
@@ -94,7 +94,7 @@ std::optional<std::string> OverlappingFenceTitles::next() {
     if (tab_host != nullptr && tab_host->is_string()) continue;
     const json::Value* rect_value = fence.find("rect");
     if (rect_value == nullptr) continue;
-    auto rect = ipc::rect_from_json_value(*rect_value);
+    auto rect = json::from_json_value<ipc::Rect>(*rect_value);
     if (!rect) continue;
     if (!rects_overlap(rect_, *rect)) continue;
     const json::Value* title = fence.find("title");

@@ -1,50 +1,62 @@
 // Reading the parser's matches back into `CliCommand`.
+#include <optional>
 #include <utility>
 
-#include "cli/engine.h"
+#include "cli/tree.h"
 
 namespace rared::cli {
 
 namespace {
 
-// Unwinds to command_from_arg_matches, which turns it into its error value.
-struct ReadBackFailure {
-  std::string message;
+// The first failure of a read-back. Once one is recorded the readers go on
+// with empty values, and the result is the failure.
+struct ReadBackState {
+  std::optional<std::string> error;
+
+  void fail(std::string message) {
+    if (!error) error = std::move(message);
+  }
+  void missing_argument(const std::string& id) {
+    fail("the following required argument was not provided: " + id);
+  }
+  void missing_subcommand() { fail("a subcommand is required but one was not provided"); }
+  void unrecognized_subcommand(const std::string& name) { fail("the subcommand '" + name + "' wasn't recognized"); }
 };
-
-[[noreturn]] void missing_argument(const std::string& id) {
-  throw ReadBackFailure{"the following required argument was not provided: " + id};
-}
-
-[[noreturn]] void missing_subcommand() {
-  throw ReadBackFailure{"a subcommand is required but one was not provided"};
-}
-
-[[noreturn]] void unrecognized_subcommand(const std::string& name) {
-  throw ReadBackFailure{"the subcommand '" + name + "' wasn't recognized"};
-}
 
 class Level {
  public:
-  explicit Level(LevelMatches& m) : m_(m) {}
+  Level(LevelMatches& m, ReadBackState& state) : m_(m), state_(state) {}
 
-  const std::string& name() const { return m_.def->name; }
+  const std::string& name() const {
+    static const std::string none;
+    return m_.def != nullptr ? m_.def->name : none;
+  }
+  void unrecognized() { state_.unrecognized_subcommand(name()); }
 
   std::string text(const std::string& id) {
     auto v = take<std::string>(id);
-    if (v.empty()) missing_argument(id);
+    if (v.empty()) {
+      state_.missing_argument(id);
+      return {};
+    }
     return std::move(v.front());
   }
   std::optional<std::string> opt_text(const std::string& id) { return first(take<std::string>(id)); }
   std::vector<std::string> list(const std::string& id) { return take<std::string>(id); }
   bool flag(const std::string& id) {
     auto v = take<bool>(id);
-    if (v.empty()) missing_argument(id);
+    if (v.empty()) {
+      state_.missing_argument(id);
+      return false;
+    }
     return v.front();
   }
   std::uint64_t size(const std::string& id) {
     auto v = take<std::uint64_t>(id);
-    if (v.empty()) missing_argument(id);
+    if (v.empty()) {
+      state_.missing_argument(id);
+      return 0;
+    }
     return v.front();
   }
   std::optional<std::uint64_t> opt_size(const std::string& id) { return first(take<std::uint64_t>(id)); }
@@ -77,25 +89,35 @@ class Level {
   }
 
   LevelMatches& m_;
+  ReadBackState& state_;
 };
 
 class Reader {
  public:
   explicit Reader(ArgMatches& m) : m_(m) {}
 
-  // The level of the sub-command chosen under level `depth`.
+  // The level of the sub-command chosen under level `depth`; an empty level
+  // when none was chosen.
   Level sub(std::size_t depth) {
-    if (depth + 1 >= m_.levels.size()) missing_subcommand();
-    return Level(m_.levels[depth + 1]);
+    if (depth + 1 >= m_.levels.size()) {
+      state_.missing_subcommand();
+      return Level(none_, state_);
+    }
+    return Level(m_.levels[depth + 1], state_);
   }
+
+  std::optional<std::string> take_error() { return std::move(state_.error); }
 
  private:
   ArgMatches& m_;
+  ReadBackState state_;
+  LevelMatches none_;
 };
 
 MonitorCmd read_monitor(Level l) {
   if (l.name() == "list") return {MonitorCmd::List{}};
-  unrecognized_subcommand(l.name());
+  l.unrecognized();
+  return {};
 }
 
 FenceCmd read_fence(Level l) {
@@ -163,7 +185,8 @@ FenceCmd read_fence(Level l) {
   if (n == "hide-all") return {FenceCmd::HideAll{}};
   if (n == "show-all") return {FenceCmd::ShowAll{}};
   if (n == "open-options") return {FenceCmd::OpenOptions{l.text("fence")}};
-  unrecognized_subcommand(n);
+  l.unrecognized();
+  return {};
 }
 
 ItemCmd read_item(Level l) {
@@ -191,7 +214,8 @@ ItemCmd read_item(Level l) {
     m.dry_run = l.flag("dry_run");
     return {m};
   }
-  unrecognized_subcommand(n);
+  l.unrecognized();
+  return {};
 }
 
 SettingsCmd read_settings(Level l) {
@@ -205,7 +229,8 @@ SettingsCmd read_settings(Level l) {
     return {s};
   }
   if (n == "open-ui") return {SettingsCmd::OpenUi{}};
-  unrecognized_subcommand(n);
+  l.unrecognized();
+  return {};
 }
 
 RuleCmd read_rule(Level l) {
@@ -240,7 +265,8 @@ RuleCmd read_rule(Level l) {
   }
   if (n == "import") return {RuleCmd::Import{l.text("file")}};
   if (n == "apply") return {RuleCmd::Apply{l.flag("dry_run")}};
-  unrecognized_subcommand(n);
+  l.unrecognized();
+  return {};
 }
 
 SnapshotCmd read_snapshot(Level l) {
@@ -249,7 +275,8 @@ SnapshotCmd read_snapshot(Level l) {
   if (n == "save") return {SnapshotCmd::Save{l.text("name")}};
   if (n == "restore") return {SnapshotCmd::Restore{l.text("id")}};
   if (n == "delete") return {SnapshotCmd::Delete{l.text("id")}};
-  unrecognized_subcommand(n);
+  l.unrecognized();
+  return {};
 }
 
 ConfigCmd read_config(Level l) {
@@ -257,25 +284,27 @@ ConfigCmd read_config(Level l) {
   if (n == "export") return {ConfigCmd::Export{l.text("file")}};
   if (n == "import") return {ConfigCmd::Import{l.text("file")}};
   if (n == "check") return {ConfigCmd::Check{l.opt_text("file")}};
-  unrecognized_subcommand(n);
+  l.unrecognized();
+  return {};
 }
 
 BackupCmd read_backup(Level l) {
   const std::string& n = l.name();
   if (n == "list") return {BackupCmd::List{}};
   if (n == "restore") return {BackupCmd::Restore{l.text("file")}};
-  unrecognized_subcommand(n);
+  l.unrecognized();
+  return {};
 }
 
 PeekCmd read_peek(Level l) {
   const std::string& n = l.name();
   if (n == "start") return {PeekCmd::Start{}};
   if (n == "end") return {PeekCmd::End{}};
-  unrecognized_subcommand(n);
+  l.unrecognized();
+  return {};
 }
 
-CliCommand read_command(ArgMatches& matches) {
-  Reader r(matches);
+CliCommand read_command(Reader& r) {
   Level top = r.sub(0);
   const std::string& n = top.name();
   using C = CliCommand;
@@ -306,17 +335,17 @@ CliCommand read_command(ArgMatches& matches) {
     return {lg};
   }
   if (n == "paths") return {C::Paths{}};
-  unrecognized_subcommand(n);
+  top.unrecognized();
+  return {};
 }
 
 }  // namespace
 
 Result<CliCommand, ReadBackError> command_from_arg_matches(ArgMatches& matches) {
-  try {
-    return read_command(matches);
-  } catch (ReadBackFailure& f) {
-    return fail(ReadBackError{std::move(f.message)});
-  }
+  Reader r(matches);
+  CliCommand command = read_command(r);
+  if (auto error = r.take_error()) return fail(ReadBackError{std::move(*error)});
+  return command;
 }
 
 }  // namespace rared::cli

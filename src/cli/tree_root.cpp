@@ -1,5 +1,5 @@
 // The root command `rared-avi` and its six global options.
-#include "cli/engine.h"
+#include "cli/tree.h"
 #include "cli/grammar.h"
 #include "version.h"
 
@@ -41,7 +41,7 @@ CommandDef build_cli_command() {
            "Escape every non-ASCII character as \\uXXXX (readers that decode stdout with the ANSI code page)")
           .make_global(),
   };
-  augment_top_level_subcommands(root);
+  add_top_level_commands(root);
   root.subcommand_required = true;
   root.help_when_bare = true;
   root.version = std::string(kToolVersion);

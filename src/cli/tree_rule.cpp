@@ -1,12 +1,14 @@
 // The eight sub-commands of `rule`.
-#include "cli/engine.h"
+#include "cli/tree.h"
 
 namespace rared::cli {
 
-CommandDef& augment_rule_subcommands(CommandDef& rule) {
+CommandDef& add_rule_commands(CommandDef& rule) {
   const char* rule_help = "Rule: id, 0-based index, or name";
   auto& subs = rule.subcommands;
-  subs.push_back(leaf("list", "Rules in evaluation order, with defaultTarget and keepUpdated", "Example: rared-avi rule list"));
+  subs.push_back(leaf("list", "Rules in evaluation order, with defaultTarget and keepUpdated", "Example: rared-avi rule list").in_catalog("rules.get",
+                  "Rules in evaluation order, with defaultTarget and keepUpdated",
+                  "rared-avi rule list"));
   subs.push_back(leaf(
       "add", "Add a rule; every given condition must match (AND)", "Example: rared-avi rule add --name PDFs --ext pdf --to Docs",
       {
@@ -31,25 +33,39 @@ CommandDef& augment_rule_subcommands(CommandDef& rule) {
               .in_group("cond"),
           option("index", "N", "Insert at this 0-based position instead of appending").of(ValueKind::U64),
       },
-      {GroupDef{"cond", true, true}}));
+      {GroupDef{"cond", true, true}}).in_catalog("rules.add",
+                  "Add a rule; every given condition must match (AND); --json adds Cond objects, --index inserts",
+                  "rared-avi rule add --name PDFs --ext pdf --to Docs"));
   subs.push_back(leaf("remove", "Remove a rule", "Example: rared-avi rule remove PDFs",
-                      {positional("rule", "RULE", rule_help).need()}));
+                      {positional("rule", "RULE", rule_help).need()}).in_catalog("rules.remove",
+                  "Remove a rule (id, 0-based index, or name)",
+                  "rared-avi rule remove PDFs"));
   subs.push_back(leaf("enable", "Enable a rule", "Example: rared-avi rule enable 0",
-                      {positional("rule", "RULE", rule_help).need()}));
+                      {positional("rule", "RULE", rule_help).need()}).in_catalog("rules.enable",
+                  "Enable a rule",
+                  "rared-avi rule enable 0"));
   subs.push_back(leaf("disable", "Disable a rule (kept in the list)", "Example: rared-avi rule disable PDFs",
-                      {positional("rule", "RULE", rule_help).need()}));
+                      {positional("rule", "RULE", rule_help).need()}).in_catalog("rules.enable",
+                  "Disable a rule (kept in the list)",
+                  "rared-avi rule disable PDFs"));
   subs.push_back(leaf("move", "Reorder: place a rule at a 0-based index", "Example: rared-avi rule move PDFs --to 0",
                       {
                           positional("rule", "RULE", rule_help).need(),
                           option("to", "INDEX", "New 0-based position").of(ValueKind::U64).need(),
-                      }));
+                      }).in_catalog("rules.move",
+                  "Reorder: place a rule at a 0-based index",
+                  "rared-avi rule move PDFs --to 0"));
   subs.push_back(leaf("import", "Replace the whole rule set from a RuleSet JSON file (or stdin with -)",
                       "Example: rared-avi rule list | jq '.keepUpdated=false' | rared-avi rule import -",
-                      {positional("file", "FILE", "Path to a RuleSet JSON file, or - for stdin").need()}));
+                      {positional("file", "FILE", "Path to a RuleSet JSON file, or - for stdin").need()}).in_catalog("rules.set",
+                  "Replace the whole rule set from a RuleSet JSON file (or stdin with -)",
+                  "rared-avi rule import rules.json"));
   subs.push_back(leaf("apply", "Re-file every desktop item through the rules now; --dry-run only lists what would move",
                       "Example: rared-avi rule apply --dry-run\n"
                       "         rared-avi rule apply",
-                      {flag("dry-run", "Report the moves without making them (no snapshot, nothing changes)")}));
+                      {flag("dry-run", "Report the moves without making them (no snapshot, nothing changes)")}).in_catalog("rules.apply",
+                  "Re-file every desktop item through the rules now; --dry-run only lists the moves",
+                  "rared-avi rule apply --dry-run"));
   return rule;
 }
 

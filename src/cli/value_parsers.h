@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/command.h"
+#include "cli/arg_values.h"
 #include "platform/result.h"
 
 namespace rared::cli {

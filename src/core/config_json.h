@@ -117,43 +117,36 @@ struct Enum<core::Anchor> {
 template <>
 struct Codec<core::Backdrop> {
   static bool read(Reader& r, core::Backdrop& out);
-  static bool from_value(const Value& v, core::Backdrop& out, std::string& error);
   static void write(std::string& out, const core::Backdrop& v);
 };
 template <>
 struct Codec<core::AssignedBy> {
   static bool read(Reader& r, core::AssignedBy& out);
-  static bool from_value(const Value& v, core::AssignedBy& out, std::string& error);
   static void write(std::string& out, const core::AssignedBy& v);
 };
 template <>
 struct Codec<core::ItemKey> {
   static bool read(Reader& r, core::ItemKey& out);
-  static bool from_value(const Value& v, core::ItemKey& out, std::string& error);
   static void write(std::string& out, const core::ItemKey& v);
 };
 template <>
 struct Codec<core::IconKey> {
   static bool read(Reader& r, core::IconKey& out);
-  static bool from_value(const Value& v, core::IconKey& out, std::string& error);
   static void write(std::string& out, const core::IconKey& v);
 };
 template <>
 struct Codec<core::ItemSourceSpec> {
   static bool read(Reader& r, core::ItemSourceSpec& out);
-  static bool from_value(const Value& v, core::ItemSourceSpec& out, std::string& error);
   static void write(std::string& out, const core::ItemSourceSpec& v);
 };
 template <>
 struct Codec<core::ItemTable> {
   static bool read(Reader& r, core::ItemTable& out);
-  static bool from_value(const Value& v, core::ItemTable& out, std::string& error);
   static void write(std::string& out, const core::ItemTable& v);
 };
 template <>
 struct Codec<core::U128> {
   static bool read(Reader& r, core::U128& out);
-  static bool from_value(const Value& v, core::U128& out, std::string& error);
   static void write(std::string& out, const core::U128& v);
 };
 
@@ -469,16 +462,14 @@ struct Record<core::Config> {
 
 // ---- Schemas of the types that are not plain declarations ----
 
-// Records with members that are read but not published get their own
-// definitions (config_schema.cpp); so do the hand-written codecs.
+// Settings publishes one default at full width; the hand-written codecs
+// describe their own shapes (config_schema.cpp).
 #define RARED_CONFIG_NAMED_SCHEMA(Type, Name)                                           \
   template <>                                                                           \
   struct SchemaOf<core::Type> : NamedSchema<SchemaOf<core::Type>> {                     \
     static constexpr std::string_view name = Name;                                      \
     static Value json_schema(SchemaBuilder& b);                                         \
   };
-RARED_CONFIG_NAMED_SCHEMA(QuickHideSettings, "QuickHideSettings")
-RARED_CONFIG_NAMED_SCHEMA(RollUpSettings, "RollUpSettings")
 RARED_CONFIG_NAMED_SCHEMA(Settings, "Settings")
 RARED_CONFIG_NAMED_SCHEMA(Backdrop, "Backdrop")
 RARED_CONFIG_NAMED_SCHEMA(AssignedBy, "AssignedBy")

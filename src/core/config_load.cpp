@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/config_text.h"
+#include "platform/files.h"
 #include "platform/text.h"
-#include "platform/whole_file.h"
 
 namespace rared::core {
 namespace {
@@ -47,8 +47,8 @@ Result<Config, std::string> load_config_text(std::string_view text) {
 }
 
 Result<Config, std::string> load_config_file(std::string_view path) {
-  auto bytes = platform::read_whole_file(path);
-  if (!bytes) return fail(std::move(bytes).error());
+  auto bytes = platform::read_file(platform::path_from_utf8(path));
+  if (!bytes) return fail(bytes.error().to_string());
   if (!platform::is_valid_utf8(*bytes)) return fail(std::string(platform::invalid_utf8_message));
   return load_config_text(*bytes);
 }

@@ -115,24 +115,6 @@ bool Codec<core::Backdrop>::read(Reader& r, core::Backdrop& out) {
   return true;
 }
 
-bool Codec<core::Backdrop>::from_value(const Value& v, core::Backdrop& out, std::string& error) {
-  std::string_view name;
-  if (v.is_string()) {
-    name = v.as_string();
-  } else if (v.is_object() && v.as_object().size() == 1 && v.as_object().begin()->second.is_null()) {
-    name = v.as_object().begin()->first;
-  } else {
-    return value_error(error, invalid_type(describe_found(v), "string or map"));
-  }
-  for (std::string_view n : core::kBackdropAcceptedNames) {
-    if (n == name) {
-      out = core::Backdrop::Acrylic;
-      return true;
-    }
-  }
-  return value_error(error, unknown_variant(name, std::span<const std::string_view>(core::kBackdropAcceptedNames)));
-}
-
 void Codec<core::Backdrop>::write(std::string& out, const core::Backdrop&) { append_string(out, "acrylic"); }
 
 // ---- AssignedBy: "user", {"rule": id} or "migration" -------------------------
@@ -147,30 +129,6 @@ bool Codec<AssignedBy>::read(Reader& r, AssignedBy& out) {
   if (!object_form) return rule ? r.fail(unit_variant_error(kNewtypeVariant)) : true;
   if (rule ? !Codec<Uuid>::read(r, out.rule) : !r.read_null("unit")) return false;
   return finish_variant(r);
-}
-
-bool Codec<AssignedBy>::from_value(const Value& v, AssignedBy& out, std::string& error) {
-  auto kind_of = [&](std::string_view name) {
-    for (std::size_t i = 0; i < core::kAssignedByNames.size(); ++i) {
-      if (core::kAssignedByNames[i] == name) {
-        out.kind = static_cast<AssignedBy::Kind>(i);
-        return true;
-      }
-    }
-    return value_error(error, unknown_variant(name, std::span<const std::string_view>(core::kAssignedByNames)));
-  };
-  if (v.is_string()) {
-    if (!kind_of(v.as_string())) return false;
-    if (out.kind == AssignedBy::Kind::Rule) return value_error(error, unit_variant_error(kNewtypeVariant));
-    return true;
-  }
-  if (!v.is_object() || v.as_object().size() != 1)
-    return value_error(error, invalid_type(describe_found(v), "string or map"));
-  const auto& [key, content] = *v.as_object().begin();
-  if (!kind_of(key)) return false;
-  if (out.kind == AssignedBy::Kind::Rule) return Codec<Uuid>::from_value(content, out.rule, error);
-  if (!content.is_null()) return value_error(error, invalid_type(describe_found(content), "unit"));
-  return true;
 }
 
 void Codec<AssignedBy>::write(std::string& out, const AssignedBy& v) {
@@ -192,24 +150,6 @@ bool Codec<ItemKey>::read(Reader& r, ItemKey& out) {
   if (!object_form) return r.fail(unit_variant_error(kNewtypeVariant));
   out.kind = static_cast<ItemKey::Kind>(index);
   return r.read_string(out.text) && finish_variant(r);
-}
-
-bool Codec<ItemKey>::from_value(const Value& v, ItemKey& out, std::string& error) {
-  if (v.is_string()) {
-    for (std::string_view n : core::kItemKeyNames)
-      if (n == v.as_string()) return value_error(error, unit_variant_error(kNewtypeVariant));
-    return value_error(error, unknown_variant(v.as_string(), std::span<const std::string_view>(core::kItemKeyNames)));
-  }
-  if (!v.is_object() || v.as_object().size() != 1)
-    return value_error(error, invalid_type(describe_found(v), "string or map"));
-  const auto& [key, content] = *v.as_object().begin();
-  for (std::size_t i = 0; i < core::kItemKeyNames.size(); ++i) {
-    if (core::kItemKeyNames[i] == key) {
-      out.kind = static_cast<ItemKey::Kind>(i);
-      return Codec<std::string>::from_value(content, out.text, error);
-    }
-  }
-  return value_error(error, unknown_variant(key, std::span<const std::string_view>(core::kItemKeyNames)));
 }
 
 void Codec<ItemKey>::write(std::string& out, const ItemKey& v) {
@@ -237,30 +177,6 @@ bool Codec<IconKey>::read(Reader& r, IconKey& out) {
     out = std::move(content);
   }
   return finish_variant(r);
-}
-
-bool Codec<IconKey>::from_value(const Value& v, IconKey& out, std::string& error) {
-  if (v.is_string()) {
-    if (v.as_string() == core::kIconKeyNames[0]) return value_error(error, unit_variant_error(kNewtypeVariant));
-    if (v.as_string() == core::kIconKeyNames[1]) return value_error(error, unit_variant_error(kStructVariant));
-    return value_error(error, unknown_variant(v.as_string(), std::span<const std::string_view>(core::kIconKeyNames)));
-  }
-  if (!v.is_object() || v.as_object().size() != 1)
-    return value_error(error, invalid_type(describe_found(v), "string or map"));
-  const auto& [key, content] = *v.as_object().begin();
-  if (key == core::kIconKeyNames[0]) {
-    std::string text;
-    if (!Codec<std::string>::from_value(content, text, error)) return false;
-    out = std::move(text);
-    return true;
-  }
-  if (key == core::kIconKeyNames[1]) {
-    core::ByContent c;
-    if (!Codec<core::ByContent>::from_value(content, c, error)) return false;
-    out = std::move(c);
-    return true;
-  }
-  return value_error(error, unknown_variant(key, std::span<const std::string_view>(core::kIconKeyNames)));
 }
 
 void Codec<IconKey>::write(std::string& out, const IconKey& v) {
@@ -352,44 +268,6 @@ bool Codec<ItemSourceSpec>::read(Reader& r, ItemSourceSpec& out) {
   return true;
 }
 
-bool Codec<ItemSourceSpec>::from_value(const Value& v, ItemSourceSpec& out, std::string& error) {
-  SourceTag tag{};
-  if (v.is_object()) {
-    const Value* kind = v.find("kind");
-    if (kind == nullptr) return value_error(error, missing_field("kind"));
-    if (!kind->is_string()) return value_error(error, invalid_type(describe_found(*kind), "variant identifier"));
-    if (!source_tag_from_name(kind->as_string(), tag, error)) return false;
-    if (tag == SourceTag::Desktop) {
-      out = DesktopSource{};
-      return true;
-    }
-    std::vector<std::pair<std::string, Value>> held;
-    for (const auto& [key, item] : v.as_object())
-      if (key != "kind") held.emplace_back(key, item);
-    FolderSource folder;
-    if (!folder_from_members(held, folder, error)) return false;
-    out = std::move(folder);
-    return true;
-  }
-  if (v.is_array()) {
-    const Array& a = v.as_array();
-    if (a.empty()) return value_error(error, missing_field("kind"));
-    if (!a[0].is_string()) return value_error(error, invalid_type(describe_found(a[0]), "variant identifier"));
-    if (!source_tag_from_name(a[0].as_string(), tag, error)) return false;
-    std::vector<Value> held(a.begin() + 1, a.end());
-    if (tag == SourceTag::Desktop) {
-      if (!held.empty()) return value_error(error, invalid_length(held.size(), "0 elements in sequence"));
-      out = DesktopSource{};
-      return true;
-    }
-    FolderSource folder;
-    if (!folder_from_elements(held, folder, error)) return false;
-    out = std::move(folder);
-    return true;
-  }
-  return value_error(error, invalid_type(describe_found(v), kSourceExpecting));
-}
-
 void Codec<ItemSourceSpec>::write(std::string& out, const ItemSourceSpec& v) {
   if (std::holds_alternative<DesktopSource>(v)) {
     out += "{\"kind\":\"desktop\"}";
@@ -429,19 +307,6 @@ bool Codec<ItemTable>::read(Reader& r, ItemTable& out) {
     out.insert_or_assign(id, std::move(item));  // a repeated id keeps the later record
   }
   return r.end_object();
-}
-
-bool Codec<ItemTable>::from_value(const Value& v, ItemTable& out, std::string& error) {
-  if (!v.is_object()) return value_error(error, invalid_type(describe_found(v), "a map"));
-  out.clear();
-  for (const auto& [key, item] : v.as_object()) {
-    Uuid id;
-    if (!Codec<Uuid>::parse(key, id, error)) return false;
-    core::Item parsed;
-    if (!Codec<core::Item>::from_value(item, parsed, error)) return false;
-    out.insert_or_assign(id, std::move(parsed));
-  }
-  return true;
 }
 
 void Codec<ItemTable>::write(std::string& out, const ItemTable& v) {
@@ -497,12 +362,6 @@ bool Codec<U128>::read(Reader& r, U128& out) {
   if (overflow || negative) return r.fail(syntax::kNumberOutOfRange);
   out.hi = static_cast<std::uint64_t>(value >> 64);
   out.lo = static_cast<std::uint64_t>(value);
-  return true;
-}
-
-bool Codec<U128>::from_value(const Value& v, U128& out, std::string& error) {
-  if (v.kind() != Kind::UInt) return value_error(error, invalid_type(describe_found(v), "u128"));
-  out = U128{0, v.as_u64()};
   return true;
 }
 

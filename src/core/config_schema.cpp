@@ -1,7 +1,7 @@
 // JSON Schemas of the configuration records. Records and enumerations are
 // described from their declarations (config_json.h); what is written here is
-// only what a declaration cannot say: members that are read but not
-// published, and the shapes of the hand-written codecs.
+// only what a declaration cannot say: the shapes of the hand-written codecs
+// and one default published at full width.
 
 #include "core/config_schema.h"
 
@@ -10,69 +10,8 @@
 
 namespace rared::json {
 
-namespace {
-
-// A record's definition without the members it reads but does not publish:
-// those are neither described nor do their types become definitions.
-template <DeclaredRecord T, class Edit>
-Value published_record_schema(SchemaBuilder& b, Edit&& edit) {
-  auto unpublished = [](std::string_view key) {
-    for (std::string_view k : Record<T>::unpublished)
-      if (k == key) return true;
-    return false;
-  };
-  Value s = record_schema();
-  for_each_field<T>([&](const auto& f) {
-    if (unpublished(f.key)) return;
-    using M = typename std::remove_cvref_t<decltype(f)>::type;
-    Value m = schema_of<M>(b);
-    insert_description(m, f.doc);
-    if (f.need == Need::Defaulted) {
-      const T defaults{};
-      const M& d = defaults.*(f.member);
-      bool left_out = false;  // an empty optional that a file leaves out shows no default
-      if constexpr (is_optional_v<M>) left_out = !d && !f.none_as_null;
-      if (!left_out) insert_default(m, to_json_value(d));
-    }
-    edit(f.key, m);
-    insert_property(s, f.key, !f.required(), std::move(m));
-  });
-  if constexpr (requires { Record<T>::doc; }) insert_description(s, Record<T>::doc);
-  return s;
-}
-
-template <DeclaredRecord T>
-Value published_record_schema(SchemaBuilder& b) {
-  return published_record_schema<T>(b, [](std::string_view, Value&) {});
-}
-
-// An externally tagged variant with content, with its text.
-Value data_variant(std::string_view name, Value content, std::string_view doc) {
-  Value v = record_schema();
-  insert_property(v, name, false, std::move(content));
-  v.set("additionalProperties", Value(false));
-  insert_description(v, doc);
-  return v;
-}
-
-Value one_of(std::initializer_list<Value> variants) {
-  Value s = Value::object();
-  s.set("oneOf", Value::array(variants));
-  return s;
-}
-
-}  // namespace
-
-Value SchemaOf<core::QuickHideSettings>::json_schema(SchemaBuilder& b) {
-  return published_record_schema<core::QuickHideSettings>(b);
-}
-
-Value SchemaOf<core::RollUpSettings>::json_schema(SchemaBuilder& b) {
-  return published_record_schema<core::RollUpSettings>(b);
-}
-
 Value SchemaOf<core::Settings>::json_schema(SchemaBuilder& b) {
-  return published_record_schema<core::Settings>(b, [](std::string_view key, Value& member) {
+  return record_json_schema<core::Settings>(b, [](std::string_view key, Value& member) {
     if (key != "icons") return;
     // The default strength is the 32-bit value, published at full width.
     const core::IconSettings d;
@@ -100,14 +39,18 @@ Value SchemaOf<core::AssignedBy>::json_schema(SchemaBuilder&) {
 }
 
 Value SchemaOf<core::ItemKey>::json_schema(SchemaBuilder&) {
-  return one_of({data_variant("path", string_schema(), "Lower-cased, normalized absolute path."),
-                 data_variant("pidl", string_schema(), "Base64 PIDL for namespace items (later).")});
+  return EnumSchema()
+      .data("path", string_schema(), "Lower-cased, normalized absolute path.")
+      .data("pidl", string_schema(), "Base64 PIDL for namespace items (later).")
+      .finish();
 }
 
 Value SchemaOf<core::IconKey>::json_schema(SchemaBuilder& b) {
-  return one_of({data_variant("byExt", string_schema(), "Icon shared by extension (documents, most files)."),
-                 data_variant("byContent", record_json_schema<core::ByContent>(b),
-                              "Icon specific to this file (.exe, .lnk, .ico, folders with custom icons, images).")});
+  return EnumSchema()
+      .data("byExt", string_schema(), "Icon shared by extension (documents, most files).")
+      .data("byContent", record_json_schema<core::ByContent>(b),
+            "Icon specific to this file (.exe, .lnk, .ico, folders with custom icons, images).")
+      .finish();
 }
 
 Value SchemaOf<core::ItemSourceSpec>::json_schema(SchemaBuilder&) {
@@ -124,7 +67,9 @@ Value SchemaOf<core::ItemSourceSpec>::json_schema(SchemaBuilder&) {
   insert_default(filter, Value(nullptr));
   insert_property(folder, "filter", true, std::move(filter));
   core::apply_kind_tag_to_variant_schema(folder, "folder");
-  return one_of({std::move(desktop), std::move(folder)});
+  Value s = Value::object();
+  s.set("oneOf", Value::array({std::move(desktop), std::move(folder)}));
+  return s;
 }
 
 Value SchemaOf<core::ItemTable>::build(SchemaBuilder& b) {
@@ -160,10 +105,7 @@ Value config_json_schema(SchemaBuilder& b) { return json::record_json_schema<Con
 Value settings_json_schema(SchemaBuilder& b) { return json::SchemaOf<Settings>::json_schema(b); }
 Value fence_json_schema(SchemaBuilder& b) { return json::record_json_schema<Fence>(b); }
 
-Value settings_subschema(SchemaBuilder& b) { return json::schema_of<Settings>(b); }
-Value fence_subschema(SchemaBuilder& b) { return json::schema_of<Fence>(b); }
 Value norm_geometry_subschema(SchemaBuilder& b) { return json::schema_of<NormGeometry>(b); }
-Value anchor_subschema(SchemaBuilder& b) { return json::schema_of<Anchor>(b); }
 
 Value root_schema_config() { return json::root_schema_document("Config", config_json_schema); }
 Value root_schema_settings() { return json::root_schema_document("Settings", settings_json_schema); }

@@ -20,12 +20,8 @@ json::Value config_json_schema(json::SchemaBuilder& b);
 json::Value settings_json_schema(json::SchemaBuilder& b);
 json::Value fence_json_schema(json::SchemaBuilder& b);
 
-// Used by other documents that hold these types (the FenceDto schema holds a
-// NormGeometry).
-json::Value settings_subschema(json::SchemaBuilder& b);
-json::Value fence_subschema(json::SchemaBuilder& b);
+// Used by the FenceDto schema, which holds a NormGeometry.
 json::Value norm_geometry_subschema(json::SchemaBuilder& b);
-json::Value anchor_subschema(json::SchemaBuilder& b);
 
 // Turns a variant's schema into an object that carries the tag `kind`: the
 // type becomes "object", `kind` joins the properties as the constant TAG and

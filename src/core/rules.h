@@ -141,18 +141,6 @@ struct RuleSet {
   friend bool operator==(const RuleSet&, const RuleSet&) = default;
 };
 
-// Name lookups by exact match; an unknown name fails with the unknown-variant
-// message listing the whole table.
-Result<Class> priority_class_from_name(std::string_view name);
-Result<TypeCategory> type_category_from_name(std::string_view name);
-Result<StrOp> str_op_from_name(std::string_view name);
-Result<Cond::Kind> cond_tag_from_name(std::string_view name);
-
-std::string_view class_name(Class c);
-std::string_view type_category_name(TypeCategory t);
-std::string_view str_op_name(StrOp op);
-std::string_view cond_tag_name(Cond::Kind k);
-
 }  // namespace rared::core
 
 // ---- JSON declarations ----

@@ -220,7 +220,5 @@ Result<std::vector<Cond>> parse_cond_list_json(std::string_view text) {
 
 bool deserialize_rule_set(json::Reader& r, RuleSet& out) { return json::read(r, out); }
 bool deserialize_cond_list(json::Reader& r, std::vector<Cond>& out) { return json::read(r, out); }
-bool deserialize_target(json::Reader& r, Target& out) { return json::read(r, out); }
-bool deserialize_priority_class(json::Reader& r, Class& out) { return json::read(r, out); }
 
 }  // namespace rared::core

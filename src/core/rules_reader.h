@@ -25,7 +25,5 @@ Result<std::vector<Cond>> parse_cond_list_json(std::string_view text);
 // holds the message and position (Reader::error_text()).
 bool deserialize_rule_set(json::Reader& r, RuleSet& out);
 bool deserialize_cond_list(json::Reader& r, std::vector<Cond>& out);
-bool deserialize_target(json::Reader& r, Target& out);
-bool deserialize_priority_class(json::Reader& r, Class& out);
 
 }  // namespace rared::core

@@ -26,16 +26,6 @@ Value operand_schema(SchemaBuilder& b) {
 
 }  // namespace
 
-std::string_view rule_set_schema_name() { return json::Record<RuleSet>::name; }
-std::string_view rule_schema_name() { return json::Record<Rule>::name; }
-std::string_view cond_schema_name() { return json::SchemaOf<Cond>::name; }
-std::string_view target_schema_name() { return json::SchemaOf<Target>::name; }
-std::string_view class_schema_name() { return json::Enum<Class>::name; }
-std::string_view type_category_schema_name() { return json::Enum<TypeCategory>::name; }
-std::string_view str_op_schema_name() { return json::Enum<StrOp>::name; }
-
-Value rule_set_json_schema(SchemaBuilder& b) { return json::record_json_schema<RuleSet>(b); }
-
 Value rule_json_schema(SchemaBuilder& b) { return json::record_json_schema<Rule>(b); }
 
 namespace {
@@ -71,26 +61,17 @@ Value target_json_schema(SchemaBuilder&) {
   return json::EnumSchema().unit("inbox").data("fence", json::uuid_schema()).finish();
 }
 
-Value class_json_schema(SchemaBuilder& b) { return json::enum_json_schema<Class>(b); }
-
-Value type_category_json_schema(SchemaBuilder& b) { return json::enum_json_schema<TypeCategory>(b); }
-
-Value str_op_json_schema(SchemaBuilder& b) { return json::enum_json_schema<StrOp>(b); }
-
 Value rule_set_subschema(SchemaBuilder& b) { return json::schema_of<RuleSet>(b); }
-Value rule_subschema(SchemaBuilder& b) { return json::schema_of<Rule>(b); }
-Value cond_subschema(SchemaBuilder& b) { return json::schema_of<Cond>(b); }
 Value target_subschema(SchemaBuilder& b) { return json::schema_of<Target>(b); }
-Value class_subschema(SchemaBuilder& b) { return json::schema_of<Class>(b); }
-Value type_category_subschema(SchemaBuilder& b) { return json::schema_of<TypeCategory>(b); }
-Value str_op_subschema(SchemaBuilder& b) { return json::schema_of<StrOp>(b); }
 
-Value vec_of_rule_json_schema(SchemaBuilder& b) { return json::array_schema(rule_subschema(b)); }
-Value vec_of_cond_json_schema(SchemaBuilder& b) { return json::array_schema(cond_subschema(b)); }
-Value vec_of_type_category_json_schema(SchemaBuilder& b) { return json::array_schema(type_category_subschema(b)); }
+Value vec_of_type_category_json_schema(SchemaBuilder& b) {
+  return json::array_schema(json::schema_of<TypeCategory>(b));
+}
 
-Value root_schema_rule_set() { return json::root_schema_document(rule_set_schema_name(), rule_set_json_schema); }
-Value root_schema_rule() { return json::root_schema_document(rule_schema_name(), rule_json_schema); }
-Value root_schema_cond() { return json::root_schema_document(cond_schema_name(), cond_json_schema); }
+Value root_schema_rule_set() {
+  return json::root_schema_document(json::Record<RuleSet>::name, json::record_json_schema<RuleSet>);
+}
+Value root_schema_rule() { return json::root_schema_document(json::Record<Rule>::name, rule_json_schema); }
+Value root_schema_cond() { return json::root_schema_document(json::SchemaOf<Cond>::name, cond_json_schema); }
 
 }  // namespace rared::core

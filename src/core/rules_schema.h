@@ -1,5 +1,5 @@
 #pragma once
-// JSON Schemas of the rule records. Each *_json_schema builds a record's own
+// JSON Schemas of the rule records. rule_json_schema builds the record's own
 // schema (its definition body); the *_subschema functions return the reference
 // and add the definition to the document on first use.
 
@@ -10,33 +10,14 @@
 
 namespace rared::core {
 
-std::string_view rule_set_schema_name();
-std::string_view rule_schema_name();
-std::string_view cond_schema_name();
-std::string_view target_schema_name();
-std::string_view class_schema_name();
-std::string_view type_category_schema_name();
-std::string_view str_op_schema_name();
-
-json::Value rule_set_json_schema(json::SchemaBuilder& b);
 json::Value rule_json_schema(json::SchemaBuilder& b);
 json::Value cond_json_schema(json::SchemaBuilder& b);
 json::Value target_json_schema(json::SchemaBuilder& b);
-json::Value class_json_schema(json::SchemaBuilder& b);
-json::Value type_category_json_schema(json::SchemaBuilder& b);
-json::Value str_op_json_schema(json::SchemaBuilder& b);
 
 json::Value rule_set_subschema(json::SchemaBuilder& b);
-json::Value rule_subschema(json::SchemaBuilder& b);
-json::Value cond_subschema(json::SchemaBuilder& b);
 json::Value target_subschema(json::SchemaBuilder& b);
-json::Value class_subschema(json::SchemaBuilder& b);
-json::Value type_category_subschema(json::SchemaBuilder& b);
-json::Value str_op_subschema(json::SchemaBuilder& b);
 
-// Array schemas whose items reference "Rule", "Cond" or "TypeCategory".
-json::Value vec_of_rule_json_schema(json::SchemaBuilder& b);
-json::Value vec_of_cond_json_schema(json::SchemaBuilder& b);
+// An array schema whose items reference "TypeCategory".
 json::Value vec_of_type_category_json_schema(json::SchemaBuilder& b);
 
 // The documents printed by `describe --schema RuleSet|Rule|Cond`.

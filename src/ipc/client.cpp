@@ -165,10 +165,8 @@ std::chrono::steady_clock::time_point reply_deadline(std::uint32_t effective_tim
 
 std::string pipe_name_for(const RunContext& ctx) { return pipe_name_for_suffix(instance_suffix(ctx.instance)); }
 
-IpcResult<std::string> encode_request_line(std::uint32_t effective_timeout, Method method) {
-  auto line = request_line(Request{protocol_version, effective_timeout, std::move(method)});
-  if (!line) return rared::fail(internal_error("cannot encode request: " + line.error()));
-  return std::move(*line);
+std::string encode_request_line(std::uint32_t effective_timeout, Method method) {
+  return request_line(Request{protocol_version, effective_timeout, std::move(method)});
 }
 
 IpcError timeout_error(std::uint32_t effective_timeout) {
@@ -286,11 +284,10 @@ void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::s
 IpcResult<Response> ipc_call(const RunContext& ctx, Method method) {
   const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
   std::string pipe_name = pipe_name_for(ctx);
-  auto line = encode_request_line(timeout, std::move(method));
-  if (!line) return rared::fail(std::move(line).error());
+  std::string line = encode_request_line(timeout, std::move(method));
   auto [sender, receiver] = WorkerChannel::make();
   auto started = start_worker("pipe", request_worker_main, std::move(sender), std::move(pipe_name),
-                              std::move(*line));
+                              std::move(line));
   if (!started) return rared::fail(std::move(started).error());
   auto received = receiver.recv_until(reply_deadline(timeout));
   if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
@@ -318,11 +315,10 @@ std::optional<WorkerMessage> EventStream::next() {
 IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::EventsSubscribe subscribe) {
   const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
   std::string pipe_name = pipe_name_for(ctx);
-  auto line = encode_request_line(timeout, std::move(subscribe));
-  if (!line) return rared::fail(std::move(line).error());
+  std::string line = encode_request_line(timeout, std::move(subscribe));
   auto [sender, receiver] = WorkerChannel::make(event_queue_capacity);
   auto started = start_worker("pipe-stream", event_stream_worker_main, std::move(sender), std::move(pipe_name),
-                              std::move(*line));
+                              std::move(line));
   if (!started) return rared::fail(std::move(started).error());
   return EventStream(std::move(receiver), timeout, reply_deadline(timeout));
 }

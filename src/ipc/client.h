@@ -45,9 +45,8 @@ std::chrono::steady_clock::time_point reply_deadline(std::uint32_t effective_tim
 // "\\.\pipe\Rariverid" and the instance suffix of the run.
 std::string pipe_name_for(const RunContext& ctx);
 
-// The request line (JSON and a line feed) with protocol 1 and timeoutMs T, or
-// internal "cannot encode request: {}".
-IpcResult<std::string> encode_request_line(std::uint32_t effective_timeout, Method method);
+// The request line (JSON and a line feed) with protocol 1 and timeoutMs T.
+std::string encode_request_line(std::uint32_t effective_timeout, Method method);
 
 // timeout "no reply from Rariverid within {T} ms" with its hint.
 IpcError timeout_error(std::uint32_t effective_timeout);

@@ -13,25 +13,17 @@ std::string legacy_instance_env_var() {
 
 namespace {
 
-EnvLookupResult lookup_process_env(const std::string& name) {
-  platform::EnvValue var = platform::get_env(name);
-  switch (var.state) {
-    case platform::EnvValue::State::not_set: return {EnvLookupResult::State::not_set, {}};
-    case platform::EnvValue::State::not_unicode: return {EnvLookupResult::State::not_unicode, {}};
-    case platform::EnvValue::State::value: break;
-  }
-  return {EnvLookupResult::State::text, std::move(var.value)};
-}
+platform::EnvValue lookup_process_env(const std::string& name) { return platform::get_env(name); }
 
 }  // namespace
 
-EnvLookupResult instance_from_env(const EnvLookup& lookup) {
-  EnvLookupResult primary = lookup(std::string(instance_env_var));
-  if (primary.state != EnvLookupResult::State::not_set) return primary;
+platform::EnvValue instance_from_env(const EnvLookup& lookup) {
+  platform::EnvValue primary = lookup(std::string(instance_env_var));
+  if (primary.state != platform::EnvValue::State::not_set) return primary;
   return lookup(legacy_instance_env_var());
 }
 
-EnvLookupResult instance_from_env() { return instance_from_env(lookup_process_env); }
+platform::EnvValue instance_from_env() { return instance_from_env(lookup_process_env); }
 
 std::string instance_suffix(const std::optional<std::string>& instance) {
   if (!instance) return {};
@@ -48,9 +40,9 @@ std::optional<std::string> resolve_instance_name(const std::optional<std::string
   if (option) {
     raw = *option;
   } else {
-    EnvLookupResult env = instance_from_env(lookup);
-    if (env.state != EnvLookupResult::State::text) return std::nullopt;
-    raw = std::move(env.text);
+    platform::EnvValue env = instance_from_env(lookup);
+    if (env.state != platform::EnvValue::State::value) return std::nullopt;
+    raw = std::move(env.value);
   }
   std::string_view trimmed = platform::trim_white_space(raw);
   if (trimmed.empty()) return std::nullopt;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/env.h"
+
 namespace rared::ipc {
 
 inline constexpr std::string_view instance_env_var = "RARIVERID_INSTANCE";
@@ -14,19 +16,13 @@ inline constexpr std::string_view instance_env_var = "RARIVERID_INSTANCE";
 // The legacy variable's name.
 std::string legacy_instance_env_var();
 
-// What an environment variable holds.
-struct EnvLookupResult {
-  enum class State { not_set, text, not_unicode };
-  State state = State::not_set;
-  std::string text;  // UTF-8; only for State::text
-};
-
-using EnvLookup = std::function<EnvLookupResult(const std::string& name)>;
+// Reads one environment variable (the process's, or a test's stand-in).
+using EnvLookup = std::function<platform::EnvValue(const std::string& name)>;
 
 // RARIVERID_INSTANCE when it is set (even empty or not Unicode), else the
 // legacy variable. The text is returned untrimmed.
-EnvLookupResult instance_from_env();
-EnvLookupResult instance_from_env(const EnvLookup& lookup);
+platform::EnvValue instance_from_env();
+platform::EnvValue instance_from_env(const EnvLookup& lookup);
 
 // "" for no name or a name that is blank after trimming Unicode white space,
 // else "." and the trimmed name.

@@ -1,132 +1,103 @@
 #pragma once
 // The application's 42 operations with their parameters, in their fixed
 // order. Each method is one struct that declares its wire name, its published
-// description and its parameters once; the request writer and the schema
-// builder both walk that declaration (visit_params), so the written members and
+// description and, when it takes parameters, their field table (params(), the
+// same declaration every other record uses: json/record.h). The request writer
+// and the schema builder both read that one table, so the written members and
 // the described ones cannot drift apart.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "core/rules.h"
 #include "ipc/rect.h"
+#include "json/record.h"
 #include "json/value.h"
 #include "json/writer.h"
-namespace rared::ipc {
 
-// What a parameter declaration carries besides its value.
-struct ParamInfo {
-  std::string_view name;               // the JSON member
-  std::optional<bool> default_bool{};  // a boolean with a published default is not required
-  std::string_view description{};      // empty when none is published
-};
+namespace rared::ipc {
 
 namespace methods {
 
 struct StatusGet {
   static constexpr std::string_view method_name = "status.get";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description =
       "Version, pid, config path, counters. Result: [`StatusDto`].";
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const StatusGet&, const StatusGet&) = default;
 };
 
 struct MonitorsList {
   static constexpr std::string_view method_name = "monitors.list";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description =
       "Connected monitors with virtual-screen rectangles. Result: `[MonitorDto]`.";
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const MonitorsList&, const MonitorsList&) = default;
 };
 
 struct FencesList {
   static constexpr std::string_view method_name = "fences.list";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description =
       "Fences of the active layout (the current monitor set). Result: `[FenceDto]`.";
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const FencesList&, const FencesList&) = default;
 };
 
 struct FencesGet {
   static constexpr std::string_view method_name = "fences.get";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description = "Result: [`FenceDto`].";
   std::string fence;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesGet::fence));
   }
   friend bool operator==(const FencesGet&, const FencesGet&) = default;
 };
 
 struct ItemsList {
   static constexpr std::string_view method_name = "items.list";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Items of one fence, or of every fence. Result: `[ItemDto]`.";
   std::optional<std::string> fence;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &ItemsList::fence, json::Need::Optional));
   }
   friend bool operator==(const ItemsList&, const ItemsList&) = default;
 };
 
 struct SettingsGet {
   static constexpr std::string_view method_name = "settings.get";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "The global `Settings` object, or one value at a dotted camelCase path such as\n"
       "`peek.enabled`. Result: the JSON value.";
   std::optional<std::string> path;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "path"}, path);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("path", &SettingsGet::path, json::Need::Optional));
   }
   friend bool operator==(const SettingsGet&, const SettingsGet&) = default;
 };
 
 struct RulesGet {
   static constexpr std::string_view method_name = "rules.get";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description = "Result: [`RuleListDto`].";
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const RulesGet&, const RulesGet&) = default;
 };
 
 struct SnapshotsList {
   static constexpr std::string_view method_name = "snapshots.list";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description = "Result: `[SnapshotDto]`.";
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const SnapshotsList&, const SnapshotsList&) = default;
 };
 
 struct FencesCreate {
   static constexpr std::string_view method_name = "fences.create";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "New virtual fence (or folder portal when `portal` is set). `rect` is physical pixels in\n"
       "virtual-screen coordinates; omitted = free spot near the pointer / first monitor.\n"
@@ -136,82 +107,72 @@ struct FencesCreate {
   std::optional<std::string> monitor;
   std::optional<std::string> portal;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "title"}, title);
-    v(ParamInfo{.name = "rect"}, rect);
-    v(ParamInfo{.name = "monitor", .description = "Monitor id (see `monitors.list`) to place the fence on when `rect` is omitted."}, monitor);
-    v(ParamInfo{.name = "portal", .description = "Folder path: create a folder portal showing this folder instead of a virtual fence."}, portal);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("title", &FencesCreate::title, json::Need::Optional),
+                           json::field("rect", &FencesCreate::rect, json::Need::Optional),
+                           json::field("monitor", &FencesCreate::monitor, json::Need::Optional, "Monitor id (see `monitors.list`) to place the fence on when `rect` is omitted."),
+                           json::field("portal", &FencesCreate::portal, json::Need::Optional, "Folder path: create a folder portal showing this folder instead of a virtual fence."));
   }
   friend bool operator==(const FencesCreate&, const FencesCreate&) = default;
 };
 
 struct FencesDelete {
   static constexpr std::string_view method_name = "fences.delete";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Items return to the 「桌面」 (inbox) fence; rules targeting the fence are removed. The\n"
       "inbox itself cannot be deleted. Result: `{changed, deleted: uuid, snapshotId?}`.";
   std::string fence;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesDelete::fence));
   }
   friend bool operator==(const FencesDelete&, const FencesDelete&) = default;
 };
 
 struct FencesRename {
   static constexpr std::string_view method_name = "fences.rename";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description = "Result: `{changed, fence: FenceDto}`.";
   std::string fence;
   std::string title;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
-    v(ParamInfo{.name = "title"}, title);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesRename::fence),
+                           json::field("title", &FencesRename::title));
   }
   friend bool operator==(const FencesRename&, const FencesRename&) = default;
 };
 
 struct FencesSetBounds {
   static constexpr std::string_view method_name = "fences.setBounds";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Move and/or resize (physical px). Tabs hosted in another fence's window have no\n"
       "geometry of their own (`unsupported`; address the host). Result: `{changed, fence}`.";
   std::string fence;
   Rect rect;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
-    v(ParamInfo{.name = "rect"}, rect);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesSetBounds::fence),
+                           json::field("rect", &FencesSetBounds::rect));
   }
   friend bool operator==(const FencesSetBounds&, const FencesSetBounds&) = default;
 };
 
 struct FencesMoveToMonitor {
   static constexpr std::string_view method_name = "fences.moveToMonitor";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Keep the relative position, place the fence on another monitor. Result: `{changed, fence}`.";
   std::string fence;
   std::string monitor;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
-    v(ParamInfo{.name = "monitor"}, monitor);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesMoveToMonitor::fence),
+                           json::field("monitor", &FencesMoveToMonitor::monitor));
   }
   friend bool operator==(const FencesMoveToMonitor&, const FencesMoveToMonitor&) = default;
 };
 
 struct FencesSetOption {
   static constexpr std::string_view method_name = "fences.setOption";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Per-fence option; `prop` and `value` use the same names and values as [`FenceDto`]\n"
       "(`iconSize` 32|48|64|96, `spacing`, `autoHeight`, `locked`, `excludeFromQuickHide`,\n"
@@ -223,122 +184,106 @@ struct FencesSetOption {
   std::string prop;
   json::Value value;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
-    v(ParamInfo{.name = "prop"}, prop);
-    v(ParamInfo{.name = "value"}, value);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesSetOption::fence),
+                           json::field("prop", &FencesSetOption::prop),
+                           json::field("value", &FencesSetOption::value));
   }
   friend bool operator==(const FencesSetOption&, const FencesSetOption&) = default;
 };
 
 struct FencesFit {
   static constexpr std::string_view method_name = "fences.fit";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Resize so every item shows without scrolling: the height becomes `fit.fittingHeight`.\n"
       "A tab resizes its host and must be the tab currently shown. Result:\n"
       "`{changed, fence, adjusted?}`.";
   std::string fence;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesFit::fence));
   }
   friend bool operator==(const FencesFit&, const FencesFit&) = default;
 };
 
 struct FencesRoll {
   static constexpr std::string_view method_name = "fences.roll";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Roll up (`true`) or expand (`false`). Result: `{changed, fence}`.";
   std::string fence;
   bool rolled = false;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
-    v(ParamInfo{.name = "rolled"}, rolled);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesRoll::fence),
+                           json::field("rolled", &FencesRoll::rolled));
   }
   friend bool operator==(const FencesRoll&, const FencesRoll&) = default;
 };
 
 struct FencesDockTop {
   static constexpr std::string_view method_name = "fences.dockTop";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Dock to the top edge of its monitor (rolled up, expands on hover). Result: `{changed, fence}`.";
   std::string fence;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesDockTop::fence));
   }
   friend bool operator==(const FencesDockTop&, const FencesDockTop&) = default;
 };
 
 struct FencesMerge {
   static constexpr std::string_view method_name = "fences.merge";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Merge `fence` into `into` as a tab. Result: `{changed, host: FenceDto}`.";
   std::string fence;
   std::string into;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
-    v(ParamInfo{.name = "into"}, into);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesMerge::fence),
+                           json::field("into", &FencesMerge::into));
   }
   friend bool operator==(const FencesMerge&, const FencesMerge&) = default;
 };
 
 struct FencesDetach {
   static constexpr std::string_view method_name = "fences.detach";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Split a tab out into its own window. Result: `{changed, fence: FenceDto}`.";
   std::string tab;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "tab"}, tab);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("tab", &FencesDetach::tab));
   }
   friend bool operator==(const FencesDetach&, const FencesDetach&) = default;
 };
 
 struct FencesSetVisible {
   static constexpr std::string_view method_name = "fences.setVisible";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Quick-hide (`false`) or show (`true`) every fence. Result: `{changed, visible}`.";
   bool visible = false;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "visible"}, visible);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("visible", &FencesSetVisible::visible));
   }
   friend bool operator==(const FencesSetVisible&, const FencesSetVisible&) = default;
 };
 
 struct FencesOpenOptions {
   static constexpr std::string_view method_name = "fences.openOptions";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Open the Settings window on this fence's options page. Result: `{changed: true}`.";
   std::string fence;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &FencesOpenOptions::fence));
   }
   friend bool operator==(const FencesOpenOptions&, const FencesOpenOptions&) = default;
 };
 
 struct ItemsMove {
   static constexpr std::string_view method_name = "items.move";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Move items (by id, full path, or unique display name) into a fence. Moving into or out of\n"
       "a folder portal moves the real files (on a worker thread: `fileMove: true`, the files\n"
@@ -350,17 +295,15 @@ struct ItemsMove {
   std::vector<std::string> items;
   std::string to;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "items"}, items);
-    v(ParamInfo{.name = "to"}, to);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("items", &ItemsMove::items),
+                           json::field("to", &ItemsMove::to));
   }
   friend bool operator==(const ItemsMove&, const ItemsMove&) = default;
 };
 
 struct ItemsPlanMove {
   static constexpr std::string_view method_name = "items.planMove";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "What `items.move` with the same params would do, without doing anything (the CLI's\n"
       "`item move --dry-run`). A separate method so an older app answers \"unknown method\"\n"
@@ -369,17 +312,15 @@ struct ItemsPlanMove {
   std::vector<std::string> items;
   std::string to;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "items"}, items);
-    v(ParamInfo{.name = "to"}, to);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("items", &ItemsPlanMove::items),
+                           json::field("to", &ItemsPlanMove::to));
   }
   friend bool operator==(const ItemsPlanMove&, const ItemsPlanMove&) = default;
 };
 
 struct ItemsRename {
   static constexpr std::string_view method_name = "items.rename";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Rename the file behind an item (a real rename on disk, like F2 in a fence). With\n"
       "`keepExt` (default) the current extension is kept unless `name` already ends with it;\n"
@@ -390,18 +331,16 @@ struct ItemsRename {
   std::string name;
   bool keep_ext = true;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "item"}, item);
-    v(ParamInfo{.name = "name"}, name);
-    v(ParamInfo{.name = "keepExt", .default_bool = true}, keep_ext);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("item", &ItemsRename::item),
+                           json::field("name", &ItemsRename::name),
+                           json::field("keepExt", &ItemsRename::keep_ext, json::Need::Defaulted));
   }
   friend bool operator==(const ItemsRename&, const ItemsRename&) = default;
 };
 
 struct SettingsPatch {
   static constexpr std::string_view method_name = "settings.patch";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Set one value at a dotted camelCase path (`peek.enabled`, `quickHide.enabled`,\n"
       "`iconSize`); `path: \"\"` replaces the whole `Settings` object. No snapshot is taken\n"
@@ -411,32 +350,28 @@ struct SettingsPatch {
   std::string path;
   json::Value value;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "path"}, path);
-    v(ParamInfo{.name = "value"}, value);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("path", &SettingsPatch::path),
+                           json::field("value", &SettingsPatch::value));
   }
   friend bool operator==(const SettingsPatch&, const SettingsPatch&) = default;
 };
 
 struct RulesSet {
   static constexpr std::string_view method_name = "rules.set";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Replace the whole rule set. No snapshot is taken (snapshots hold layouts, not rules);\n"
       "keep the old `rules.get` output to undo. Result: `{changed, rules: RuleListDto}`.";
   core::RuleSet rules;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "rules"}, rules);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("rules", &RulesSet::rules));
   }
   friend bool operator==(const RulesSet&, const RulesSet&) = default;
 };
 
 struct RulesAdd {
   static constexpr std::string_view method_name = "rules.add";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Append (or insert at `index`) a rule; `target` is a fence selector or `inbox`; `allOf`\n"
       "needs at least one condition. Result: `{changed, rule: RuleEntry}`.";
@@ -445,211 +380,173 @@ struct RulesAdd {
   std::vector<core::Cond> all_of;
   std::optional<std::uint64_t> index;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "name"}, name);
-    v(ParamInfo{.name = "target"}, target);
-    v(ParamInfo{.name = "allOf"}, all_of);
-    v(ParamInfo{.name = "index"}, index);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("name", &RulesAdd::name),
+                           json::field("target", &RulesAdd::target),
+                           json::field("allOf", &RulesAdd::all_of),
+                           json::field("index", &RulesAdd::index, json::Need::Optional).as_count());
   }
   friend bool operator==(const RulesAdd&, const RulesAdd&) = default;
 };
 
 struct RulesRemove {
   static constexpr std::string_view method_name = "rules.remove";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "`rule` = rule id, 0-based index, or name. Result: `{changed, removed: uuid}`.";
   std::string rule;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "rule"}, rule);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("rule", &RulesRemove::rule));
   }
   friend bool operator==(const RulesRemove&, const RulesRemove&) = default;
 };
 
 struct RulesEnable {
   static constexpr std::string_view method_name = "rules.enable";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description = "Result: `{changed, rule: RuleEntry}`.";
   std::string rule;
   bool enabled = false;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "rule"}, rule);
-    v(ParamInfo{.name = "enabled"}, enabled);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("rule", &RulesEnable::rule),
+                           json::field("enabled", &RulesEnable::enabled));
   }
   friend bool operator==(const RulesEnable&, const RulesEnable&) = default;
 };
 
 struct RulesMove {
   static constexpr std::string_view method_name = "rules.move";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Reorder: place `rule` at 0-based `to`. Result: `{changed, rules: RuleListDto}`.";
   std::string rule;
   std::uint64_t to = 0;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "rule"}, rule);
-    v(ParamInfo{.name = "to"}, to);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("rule", &RulesMove::rule),
+                           json::field("to", &RulesMove::to).as_count());
   }
   friend bool operator==(const RulesMove&, const RulesMove&) = default;
 };
 
 struct RulesApply {
   static constexpr std::string_view method_name = "rules.apply";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Re-file every desktop item through the rules now. With `dryRun` nothing moves and no\n"
       "snapshot is taken; `moves` lists what would happen. Result:\n"
       "`{changed, dryRun, moved: n, moves: [PlannedMoveDto], snapshotId?}`.";
   bool dry_run = false;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "dryRun", .default_bool = false}, dry_run);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("dryRun", &RulesApply::dry_run, json::Need::Defaulted));
   }
   friend bool operator==(const RulesApply&, const RulesApply&) = default;
 };
 
 struct SnapshotsSave {
   static constexpr std::string_view method_name = "snapshots.save";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description = "Result: `{changed, snapshot: SnapshotDto}`.";
   std::string name;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "name"}, name);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("name", &SnapshotsSave::name));
   }
   friend bool operator==(const SnapshotsSave&, const SnapshotsSave&) = default;
 };
 
 struct SnapshotsRestore {
   static constexpr std::string_view method_name = "snapshots.restore";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "`id` = snapshot id (or unique prefix) or name. A snapshot of the current layout is\n"
       "taken first unless the list is full of user snapshots (then `warning` says so and\n"
       "`snapshotId` is absent). Result: `{changed, restored: uuid, snapshotId?}`.";
   std::string id;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "id"}, id);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("id", &SnapshotsRestore::id));
   }
   friend bool operator==(const SnapshotsRestore&, const SnapshotsRestore&) = default;
 };
 
 struct SnapshotsDelete {
   static constexpr std::string_view method_name = "snapshots.delete";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description = "Result: `{changed, deleted: uuid}`.";
   std::string id;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "id"}, id);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("id", &SnapshotsDelete::id));
   }
   friend bool operator==(const SnapshotsDelete&, const SnapshotsDelete&) = default;
 };
 
 struct ConfigExport {
   static constexpr std::string_view method_name = "config.export";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Write the complete configuration (settings, rules, layouts, items, snapshots) as\n"
       "pretty JSON to an absolute `path` (overwritten). Result: `{path, bytes}`.";
   std::string path;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "path"}, path);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("path", &ConfigExport::path));
   }
   friend bool operator==(const ConfigExport&, const ConfigExport&) = default;
 };
 
 struct ConfigImport {
   static constexpr std::string_view method_name = "config.import";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Replace the configuration with the file at `path` (a `config export` file or a\n"
       "`config.json`); the current layout is snapshotted first. Result:\n"
       "`{changed, imported: path, snapshotId?}`.";
   std::string path;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "path"}, path);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("path", &ConfigImport::path));
   }
   friend bool operator==(const ConfigImport&, const ConfigImport&) = default;
 };
 
 struct BackupsList {
   static constexpr std::string_view method_name = "backups.list";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description =
       "Daily backups the app keeps beside `config.json` (newest first). Result: `[BackupDto]`.";
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const BackupsList&, const BackupsList&) = default;
 };
 
 struct BackupsRestore {
   static constexpr std::string_view method_name = "backups.restore";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Restore one of the files from `backups.list` (its exact `path`); the current layout is\n"
       "snapshotted first. Result: `{changed, restored: path, snapshotId?}`.";
   std::string path;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "path"}, path);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("path", &BackupsRestore::path));
   }
   friend bool operator==(const BackupsRestore&, const BackupsRestore&) = default;
 };
 
 struct PeekStart {
   static constexpr std::string_view method_name = "peek.start";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description =
       "Float every fence above other windows (Peek). Result: `{changed}`.";
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const PeekStart&, const PeekStart&) = default;
 };
 
 struct PeekEnd {
   static constexpr std::string_view method_name = "peek.end";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description = {};  // none published
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const PeekEnd&, const PeekEnd&) = default;
 };
 
 struct SettingsOpenUi {
   static constexpr std::string_view method_name = "settings.openUi";
-  static constexpr bool has_params = false;
   static constexpr std::string_view description =
       "Open the Settings window. Result: `{changed: true}`.";
-
-  template <class V>
-  void visit_params(V&&) const {}
   friend bool operator==(const SettingsOpenUi&, const SettingsOpenUi&) = default;
 };
 
 struct EventsSubscribe {
   static constexpr std::string_view method_name = "events.subscribe";
-  static constexpr bool has_params = true;
   static constexpr std::string_view description =
       "Turn the connection into an event stream: the first reply is\n"
       "`{subscribed: true, fence?, events}`; every later line is an `ok` response whose\n"
@@ -660,10 +557,9 @@ struct EventsSubscribe {
   std::optional<std::string> fence;
   std::optional<std::vector<std::string>> events;
 
-  template <class V>
-  void visit_params(V&& v) const {
-    v(ParamInfo{.name = "fence"}, fence);
-    v(ParamInfo{.name = "events"}, events);
+  static constexpr auto params() {
+    return std::make_tuple(json::field("fence", &EventsSubscribe::fence, json::Need::Optional),
+                           json::field("events", &EventsSubscribe::events, json::Need::Optional));
   }
   friend bool operator==(const EventsSubscribe&, const EventsSubscribe&) = default;
 };
@@ -717,6 +613,22 @@ using Method = std::variant<
 
 inline constexpr std::size_t method_count = std::variant_size_v<Method>;
 
+// A method takes parameters when it declares their field table; the others
+// are sent without "params".
+template <class M>
+concept MethodWithParams = requires {
+  M::method_name;
+  M::params();
+};
+template <class M>
+inline constexpr bool has_params = MethodWithParams<M>;
+
+// The dotted wire names in catalog order.
+inline constexpr std::array<std::string_view, method_count> method_names =
+    []<std::size_t... I>(std::index_sequence<I...>) {
+      return std::array<std::string_view, method_count>{std::variant_alternative_t<I, Method>::method_name...};
+    }(std::make_index_sequence<method_count>());
+
 // The dotted wire name, such as "fences.get".
 std::string_view method_name(const Method& method);
 
@@ -724,40 +636,6 @@ std::string_view method_name(const Method& method);
 // request object that `request` holds open. Unset optional parameters are left
 // out; a parameter object with nothing set is written as {}.
 void serialize_method_params(const Method& method, json::ObjectWriter& request);
-
-// The catalog as data, for the describe command and the Request schema.
-enum class ParamType : std::uint8_t {
-  text,
-  opt_text,
-  boolean,
-  count,
-  opt_count,
-  rect,
-  opt_rect,
-  text_list,
-  opt_text_list,
-  json_value,
-  rule_set,
-  cond_list,
-};
-
-struct ParamSpec {
-  std::string_view name;
-  ParamType type = ParamType::text;
-  bool required = true;  // false for optional types and booleans with a default
-  std::optional<bool> default_bool;
-  std::string_view description;  // empty when none
-};
-
-struct MethodSpec {
-  std::string_view name;
-  std::string_view description;  // empty when none (peek.end)
-  bool has_params = false;
-  std::vector<ParamSpec> params;  // in written order
-};
-
-// The 42 methods in catalog order.
-const std::vector<MethodSpec>& method_catalog();
 
 // Texts of the Request document that are not tied to one method.
 inline constexpr std::string_view request_catalog_description =
@@ -776,3 +654,14 @@ inline constexpr std::string_view timeout_ms_description =
     "without executing it.";
 
 }  // namespace rared::ipc
+
+namespace rared::json {
+
+// A method's parameter object is a record: the field table it declares.
+template <ipc::MethodWithParams M>
+struct Record<M> {
+  static constexpr std::string_view name = M::method_name;
+  static constexpr auto fields = M::params();
+};
+
+}  // namespace rared::json

@@ -2,10 +2,12 @@
 // result as a JSON value; these schemas are the published contract of those
 // results.
 
+#include <optional>
 #include <string>
 
 #include "core/config_schema.h"
 #include "core/rules_schema.h"
+#include "ipc/rect.h"
 #include "ipc/schema_record.h"
 #include "ipc/schemas.h"
 
@@ -28,8 +30,8 @@ Value monitor_dto_json_schema(SchemaBuilder& b) {
   return RecordSchema()
       .req("id", str(), "Stable device id used by `fences.create{monitor}` / `fences.moveToMonitor`.")
       .req("label", str(), "Human label (model name or `\\\\.\\DISPLAY1`).")
-      .req("rect", rect_subschema(b), "Full monitor rectangle including the taskbar.")
-      .req("workArea", rect_subschema(b), "Area fences may occupy.")
+      .req("rect", json::schema_of<Rect>(b), "Full monitor rectangle including the taskbar.")
+      .req("workArea", json::schema_of<Rect>(b), "Area fences may occupy.")
       .req("dpi", json::u32_schema())
       .req("primary", boolean())
       .done();
@@ -111,9 +113,9 @@ Value item_move_plan_dto_json_schema(SchemaBuilder&) {
 
 Value adjusted_dto_json_schema(SchemaBuilder& b) {
   return RecordSchema()
-      .req("requested", rect_subschema(b),
+      .req("requested", json::schema_of<Rect>(b),
            "The rect that was asked for (`fences.setBounds`) or the one before the option changed.")
-      .req("applied", rect_subschema(b), "The window's rect now (expanded height).")
+      .req("applied", json::schema_of<Rect>(b), "The window's rect now (expanded height).")
       .req("reason", str(), "`autoHeight` (the height follows the content) | `cellSnap` (whole columns / rows).")
       .done(
           "A geometry the app changed on its own after a request: `fences.setBounds` with auto height,\n"
@@ -153,10 +155,10 @@ Value fence_dto_json_schema(SchemaBuilder& b) {
       .req("id", uuid())
       .req("title", str())
       .req("kind", str(), "`virtual` | `inbox` | `portal`.")
-      .opt("rect", option_rect_json_schema(b),
+      .opt("rect", json::schema_of<std::optional<Rect>>(b),
            "Expanded geometry in physical px (what `fences.setBounds` sets). A hosted tab reports its\n"
            "host's rect (the window it is shown in). `null` while the fence's monitor is disconnected.")
-      .opt("windowRect", option_rect_json_schema(b),
+      .opt("windowRect", json::schema_of<std::optional<Rect>>(b),
            "The window as currently shown (only the title bar when rolled up); `null` for hosted\n"
            "tabs and disconnected monitors.")
       .req("monitor", str(), "Monitor device id (see `monitors.list`).")

@@ -4,7 +4,7 @@
 
 namespace rared::ipc {
 
-rared::Result<std::string, std::string> request_to_json_bytes(const Request& request) {
+std::string request_to_json_bytes(const Request& request) {
   std::string out;
   out.reserve(128);
   json::ObjectWriter w(out);
@@ -15,10 +15,9 @@ rared::Result<std::string, std::string> request_to_json_bytes(const Request& req
   return out;
 }
 
-rared::Result<std::string, std::string> request_line(const Request& request) {
-  auto bytes = request_to_json_bytes(request);
-  if (!bytes) return bytes;
-  bytes->push_back('\n');
+std::string request_line(const Request& request) {
+  std::string bytes = request_to_json_bytes(request);
+  bytes.push_back('\n');
   return bytes;
 }
 

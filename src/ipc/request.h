@@ -6,7 +6,6 @@
 #include <string>
 
 #include "ipc/method.h"
-#include "platform/result.h"
 
 namespace rared::ipc {
 
@@ -19,11 +18,10 @@ struct Request {
 };
 
 // Compact JSON, members protocol, timeoutMs, method, params, without a line
-// ending. Writing into memory cannot fail today; the error text would be the
-// writer's message.
-rared::Result<std::string, std::string> request_to_json_bytes(const Request& request);
+// ending. Every value the records can hold has a written form.
+std::string request_to_json_bytes(const Request& request);
 
 // The bytes sent on the pipe: the JSON text and one line feed.
-rared::Result<std::string, std::string> request_line(const Request& request);
+std::string request_line(const Request& request);
 
 }  // namespace rared::ipc

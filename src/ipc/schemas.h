@@ -13,18 +13,6 @@ namespace rared::ipc {
 
 using json::SchemaBuilder;
 
-// Named types shared by several documents.
-std::string_view rect_schema_name();
-std::string_view ipc_error_schema_name();
-std::string_view error_code_schema_name();
-json::Value rect_json_schema(SchemaBuilder& b);
-json::Value rect_subschema(SchemaBuilder& b);
-json::Value option_rect_json_schema(SchemaBuilder& b);
-json::Value option_rect_subschema(SchemaBuilder& b);
-json::Value ipc_error_json_schema(SchemaBuilder& b);
-json::Value option_ipc_error_json_schema(SchemaBuilder& b);
-json::Value error_code_json_schema(SchemaBuilder& b);
-
 // The method part of the Request document: `oneOf` of the 42 variants in
 // catalog order and the catalog's text; registers what the variants reference.
 json::Value request_method_enum_json_schema(SchemaBuilder& b);

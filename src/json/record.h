@@ -43,7 +43,8 @@
 //   }
 //
 // Types with a shape of their own (tagged unions, a value held until its tag
-// is seen) specialise Codec<T> by hand with the same three functions:
+// is seen) specialise Codec<T> by hand with the same functions; from_value is
+// needed only where a value already in memory is decoded as that type:
 //
 //   template <> struct Codec<Target> {
 //     static bool read(Reader& r, Target& out);                                 // text
@@ -96,12 +97,20 @@ struct Field {
   Need need = Need::Required;
   std::string_view doc{};
   bool none_as_null = false;
+  bool count = false;
 
   constexpr bool required() const { return need == Need::Required; }
   // Writes an empty optional as null instead of leaving the member out.
   constexpr Field write_none_as_null() const {
     Field f = *this;
     f.none_as_null = true;
+    return f;
+  }
+  // A count or position held in a 64-bit integer: its schema says "uint", the
+  // machine word, rather than "uint64".
+  constexpr Field as_count() const {
+    Field f = *this;
+    f.count = true;
     return f;
   }
 };

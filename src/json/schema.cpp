@@ -161,8 +161,8 @@ EnumSchema& EnumSchema::unit(std::string_view name, std::string_view doc) {
   return *this;
 }
 
-EnumSchema& EnumSchema::data(std::string_view name, Value content) {
-  data_.emplace_back(std::string(name), std::move(content));
+EnumSchema& EnumSchema::data(std::string_view name, Value content, std::string_view doc) {
+  data_.push_back({std::string(name), std::move(content), std::string(doc)});
   return *this;
 }
 
@@ -191,10 +191,11 @@ Value EnumSchema::finish(std::string_view doc) const {
       one_of.push(std::move(group));
     }
     for (Value& d : documented.as_array()) one_of.push(std::move(d));
-    for (const auto& [name, content] : data_) {
+    for (const Data& d : data_) {
       Value v = record_schema();
-      insert_property(v, name, false, content);
+      insert_property(v, d.name, false, d.content);
       v.set("additionalProperties", Value(false));
+      insert_description(v, d.doc);
       one_of.push(std::move(v));
     }
     s = Value::object();

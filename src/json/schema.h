@@ -29,11 +29,13 @@
 // undocumented group as "const" schemas inside "oneOf"; Enum<E>::doc
 // (optional) is the enum's own description.
 //
-// Where the C++ type says less than the schema must (a count held in a 64-bit
-// integer is format "uint", not "uint64"), pass an edit callback:
+// A count held in a 64-bit integer is declared with field(...).as_count() and
+// published as format "uint", not "uint64". Members listed in
+// Record<T>::unpublished (optional) are read but left out of the schema. Where
+// the declaration still says less than the schema must, pass an edit callback:
 //
-//   record_json_schema<RuleEntry>(b, [](std::string_view key, Value& s) {
-//     if (key == "index") s = uint_schema();
+//   record_json_schema<Settings>(b, [](std::string_view key, Value& s) {
+//     if (key == "icons") s.set("default", ...);
 //   });
 //
 // Types with a hand-written Codec specialise SchemaOf<T> through NamedSchema
@@ -173,7 +175,7 @@ void embed(Value& outer, const Value& inner);
 class EnumSchema {
  public:
   EnumSchema& unit(std::string_view name, std::string_view doc = {});
-  EnumSchema& data(std::string_view name, Value content);
+  EnumSchema& data(std::string_view name, Value content, std::string_view doc = {});
   // DOC is the enum's own text ("" for none).
   Value finish(std::string_view doc = {}) const;
 
@@ -182,17 +184,14 @@ class EnumSchema {
     std::string name;
     std::string doc;
   };
+  struct Data {
+    std::string name;
+    Value content;
+    std::string doc;
+  };
   std::vector<Unit> units_;
-  std::vector<std::pair<std::string, Value>> data_;
+  std::vector<Data> data_;
 };
-
-// Shorthand for an enum whose plain names carry no documentation.
-template <class Names>
-Value string_enum_schema(const Names& names) {
-  EnumSchema e;
-  for (std::string_view n : names) e.unit(n);
-  return e.finish();
-}
 
 // One variant of a tagged union: {"type": "object", "properties": {TAG: {"type":
 // "string", "const": NAME}}, "required": [TAG]}. Content members are added by
@@ -297,19 +296,35 @@ Value enum_json_schema(SchemaBuilder&) {
   return s.finish(own);
 }
 
-// A record's definition from its field table, members in declaration order:
-// each member's schema from its C++ type, its text as "description", and for a
-// Defaulted member the default as "default" (except an empty optional that the
-// writer leaves out); Required members form "required". EDIT (key, schema) may
-// adjust a member's schema before it is inserted, for the few members whose
-// C++ type does not say everything (a count held in a 64-bit integer: replace
-// the schema with uint_schema()).
+// Whether KEY is among the members of T that are read but not published.
+template <DeclaredRecord T>
+constexpr bool unpublished_field(std::string_view key) {
+  if constexpr (requires { Record<T>::unpublished; }) {
+    for (std::string_view k : Record<T>::unpublished)
+      if (k == key) return true;
+  }
+  return false;
+}
+
+// A record's definition from its field table, members in declaration order
+// (unpublished ones left out): each member's schema from its C++ type ("uint"
+// for a count), its text as "description", and for a Defaulted member the
+// default as "default" (except an empty optional that the writer leaves out);
+// Required members form "required". EDIT (key, schema) may adjust a member's
+// schema before it is inserted, for the few members whose declaration does not
+// say everything.
 template <DeclaredRecord T, class Edit>
 Value record_json_schema(SchemaBuilder& b, Edit&& edit) {
   Value s = record_schema();
   for_each_field<T>([&](const auto& f) {
+    if (unpublished_field<T>(f.key)) return;
     using M = typename std::remove_cvref_t<decltype(f)>::type;
-    Value m = schema_of<M>(b);
+    Value m;
+    if (f.count) {
+      m = is_optional_v<M> ? nullable(uint_schema()) : uint_schema();
+    } else {
+      m = schema_of<M>(b);
+    }
     insert_description(m, f.doc);
     if (f.need == Need::Defaulted) {
       const T defaults{};

@@ -10,7 +10,7 @@
 
 #include "../json_oracle.h"
 #include "cli/describe.h"
-#include "cli/engine.h"
+#include "cli/tree.h"
 #include "cli/skill.h"
 #include "ipc/error.h"
 #include "ipc/method.h"
@@ -63,7 +63,7 @@ TEST(DescribeCatalog, CommandsAreExactlyTheLeavesOfTheCommandTree) {
 
 TEST(DescribeCatalog, CommandRows) {
   std::set<std::string_view> methods;
-  for (const ipc::MethodSpec& m : ipc::method_catalog()) methods.insert(m.name);
+  for (std::string_view m : ipc::method_names) methods.insert(m);
   const std::set<std::string_view> offline = {"describe", "skill", "config check", "log", "paths"};
 
   Value cat = describe_catalog();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/engine.h"
+#include "cli/tree.h"
 
 namespace rared::cli {
 namespace {

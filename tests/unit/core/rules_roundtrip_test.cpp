@@ -81,11 +81,7 @@ TEST(RulesRoundTrip, WrittenRuleSetsReadBack) {
 TEST(RulesRoundTrip, ConditionListsReadBack) {
   for (const RuleSet& set : rule_sets()) {
     for (const Rule& r : set.list) {
-      std::string text;
-      rared::json::ObjectWriter w(text);
-      serialize_all_of_field(w, r.all_of);
-      w.end();
-      const std::string array = text.substr(std::string(R"({"allOf":)").size(), text.size() - 10);
+      const std::string array = rared::json::to_json_text(r.all_of);
       auto back = parse_cond_list_json(array);
       ASSERT_TRUE(back.ok()) << back.error() << "\n" << array;
       EXPECT_EQ(*back, r.all_of);

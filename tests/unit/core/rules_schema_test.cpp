@@ -99,7 +99,7 @@ TEST(RulesSchema, SharedDefinitionsInAnotherDocument) {
   // Another document that reaches the rule set carries the same definitions,
   // and one that references Origin first shares the same entry.
   rared::json::SchemaBuilder b;
-  EXPECT_EQ(dump(origin_subschema(b)), canonical(R"({"$ref":"#/$defs/Origin"})"));
+  EXPECT_EQ(dump(rared::json::schema_of<Origin>(b)), canonical(R"({"$ref":"#/$defs/Origin"})"));
   EXPECT_EQ(dump(rule_set_subschema(b)), canonical(R"({"$ref":"#/$defs/RuleSet"})"));
   EXPECT_EQ(dump(rared::json::schema_of<Target>(b)), canonical(R"({"$ref":"#/$defs/Target"})"));
   EXPECT_EQ(b.definitions().size(), 8u);

@@ -10,7 +10,6 @@
 namespace {
 
 using namespace rared::core;
-using rared::json::ObjectWriter;
 using rared::json::Uuid;
 
 Uuid uuid_of(std::uint8_t n) {
@@ -91,26 +90,6 @@ TEST(RulesWriter, RuleSetInDeclarationOrder) {
   std::string empty;
   serialize_rule_set(empty, RuleSet{});
   EXPECT_EQ(empty, R"({"defaultTarget":"inbox","keepUpdated":false,"list":[]})");
-}
-
-TEST(RulesWriter, MemberWritersJoinTheOpenObject) {
-  // The parameters of rules.add: allOf stands between other members.
-  std::string out;
-  ObjectWriter w(out);
-  rared::json::append_string(w.key("name"), "Docs");
-  rared::json::append_string(w.key("target"), "inbox");
-  serialize_all_of_field(w, {Cond{Cond::Ext{{".pdf"}}}, Cond{Cond::FilesOnly{}}});
-  serialize_target_field(w, "defaultTarget", Target::inbox());
-  serialize_str_op_field(w, StrOp::EndsWith);
-  w.end();
-  EXPECT_EQ(out, R"({"name":"Docs","target":"inbox","allOf":[{"cond":"ext","value":[".pdf"]},{"cond":"filesOnly"}],)"
-                 R"("defaultTarget":"inbox","op":"endsWith"})");
-
-  std::string first;
-  ObjectWriter w2(first);
-  serialize_all_of_field(w2, {});
-  w2.end();
-  EXPECT_EQ(first, R"({"allOf":[]})");
 }
 
 }  // namespace

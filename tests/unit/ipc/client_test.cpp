@@ -98,9 +98,7 @@ TEST(PipeClient, TimeoutIsRaisedToAtLeast100) {
       {0, 100}, {1, 100}, {50, 100}, {100, 100}, {101, 101}, {15000, 15000}, {4294967295u, 4294967295u}};
   for (auto [given, sent] : cases) {
     EXPECT_EQ(effective_timeout_ms(given), sent) << given;
-    auto line = encode_request_line(effective_timeout_ms(given), methods::StatusGet{});
-    ASSERT_TRUE(line.ok());
-    EXPECT_EQ(*line, "{\"protocol\":1,\"timeoutMs\":" + std::to_string(sent) + ",\"method\":\"status.get\"}\n");
+    EXPECT_EQ(encode_request_line(effective_timeout_ms(given), methods::StatusGet{}), "{\"protocol\":1,\"timeoutMs\":" + std::to_string(sent) + ",\"method\":\"status.get\"}\n");
   }
   // The deadline lies T + 1,500 ms ahead even for the largest time-out.
   const auto now = Clock::now();

@@ -19,18 +19,18 @@ const std::string kIdeographicSpace = "\xE3\x80\x80";
 // environment helper turns it into an unpaired UTF-16 unit.
 const std::string kLoneSurrogate = "\xED\xA0\x80";
 
-using Env = std::map<std::string, EnvLookupResult>;
+using Env = std::map<std::string, platform::EnvValue>;
 
 EnvLookup fake(const Env& env, std::vector<std::string>* asked = nullptr) {
   return [env, asked](const std::string& name) {
     if (asked) asked->push_back(name);
     auto it = env.find(name);
-    return it == env.end() ? EnvLookupResult{} : it->second;
+    return it == env.end() ? platform::EnvValue{} : it->second;
   };
 }
 
-EnvLookupResult text(std::string s) { return {EnvLookupResult::State::text, std::move(s)}; }
-const EnvLookupResult kNotUnicode{EnvLookupResult::State::not_unicode, {}};
+platform::EnvValue text(std::string s) { return {platform::EnvValue::State::value, std::move(s)}; }
+const platform::EnvValue kNotUnicode{platform::EnvValue::State::not_unicode, {}};
 
 std::string pipe_for(const std::optional<std::string>& option, const Env& env) {
   return pipe_name_for_suffix(instance_suffix(resolve_instance_name(option, fake(env))));
@@ -76,8 +76,8 @@ TEST(InstanceName, EnvironmentIsNotReadWhenTheOptionIsGiven) {
 
 TEST(InstanceName, FromEnvDoesNotTrim) {
   auto r = instance_from_env(fake({{"RARIVERID_INSTANCE", text("  x ")}}));
-  EXPECT_EQ(r.state, EnvLookupResult::State::text);
-  EXPECT_EQ(r.text, "  x ");
+  EXPECT_EQ(r.state, platform::EnvValue::State::value);
+  EXPECT_EQ(r.value, "  x ");
 }
 
 TEST(InstanceName, SuffixTrimsItself) {
@@ -115,7 +115,7 @@ TEST_F(ProcessEnvironment, VariablesAndTheirPrecedence) {
   set("RARIVERID_INSTANCE", "");
   EXPECT_EQ(resolve_instance_name(std::nullopt), std::nullopt);
   set("RARIVERID_INSTANCE", kLoneSurrogate);
-  EXPECT_EQ(instance_from_env().state, EnvLookupResult::State::not_unicode);
+  EXPECT_EQ(instance_from_env().state, platform::EnvValue::State::not_unicode);
   EXPECT_EQ(resolve_instance_name(std::nullopt), std::nullopt);
   set("RARIVERID_INSTANCE", kIdeographicSpace + "new" + kNbsp);
   EXPECT_EQ(resolve_instance_name(std::nullopt), "new");

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,7 @@ namespace {
 using namespace methods;
 
 std::string line_for(Method m, std::uint32_t timeout = 15000) {
-  auto bytes = request_line(Request{protocol_version, timeout, std::move(m)});
-  EXPECT_TRUE(bytes.ok());
-  return bytes.ok() ? *bytes : std::string();
+  return request_line(Request{protocol_version, timeout, std::move(m)});
 }
 
 std::vector<core::Cond> sample_conds() {
@@ -186,18 +187,48 @@ TEST(RequestLine, EnvelopeWritesTheTimeoutAsGiven) {
   EXPECT_EQ(line_for(StatusGet{}, 100), R"({"protocol":1,"timeoutMs":100,"method":"status.get"})" "\n");
   EXPECT_EQ(line_for(StatusGet{}, 4294967295u),
             R"({"protocol":1,"timeoutMs":4294967295,"method":"status.get"})" "\n");
-  auto bytes = request_to_json_bytes(Request{1, 15000, FencesGet{"Work"}});
-  ASSERT_TRUE(bytes.ok());
-  EXPECT_EQ(*bytes, R"({"protocol":1,"timeoutMs":15000,"method":"fences.get","params":{"fence":"Work"}})");
+  EXPECT_EQ(request_to_json_bytes(Request{1, 15000, FencesGet{"Work"}}), R"({"protocol":1,"timeoutMs":15000,"method":"fences.get","params":{"fence":"Work"}})");
 }
 
+// One method as its declaration reads: name, text and parameter table.
+struct DeclaredParam {
+  std::string_view name;
+  bool required = true;
+  bool count = false;
+  std::string_view doc;
+};
+struct DeclaredMethod {
+  std::string_view name;
+  std::string_view description;
+  bool has_params = false;
+  std::vector<DeclaredParam> params;
+};
+
+template <class M>
+DeclaredMethod declared() {
+  DeclaredMethod d{M::method_name, M::description, has_params<M>, {}};
+  if constexpr (has_params<M>) {
+    json::for_each_field<M>([&](const auto& f) { d.params.push_back({f.key, f.required(), f.count, f.doc}); });
+  }
+  return d;
+}
+
+template <std::size_t... I>
+std::vector<DeclaredMethod> declared_methods(std::index_sequence<I...>) {
+  return {declared<std::variant_alternative_t<I, Method>>()...};
+}
+
+std::vector<DeclaredMethod> declared_methods() { return declared_methods(std::make_index_sequence<method_count>()); }
+
 TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
-  const auto& catalog = method_catalog();
+  const auto catalog = declared_methods();
   ASSERT_EQ(catalog.size(), 42u);
   EXPECT_EQ(catalog.front().name, "status.get");
   EXPECT_EQ(catalog.back().name, "events.subscribe");
   std::size_t without_params = 0;
-  for (const MethodSpec& method : catalog) {
+  for (std::size_t i = 0; i < catalog.size(); ++i) {
+    const DeclaredMethod& method = catalog[i];
+    EXPECT_EQ(method_names[i], method.name);
     if (!method.has_params) {
       ++without_params;
       EXPECT_TRUE(method.params.empty()) << method.name;
@@ -206,9 +237,9 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
   }
   EXPECT_EQ(without_params, 9u);
   // Every method, written with all its parameters set, carries exactly the
-  // catalog's parameter names.
+  // declared parameter names.
   for (const LineCase& c : every_method()) {
-    const MethodSpec& method = catalog[c.method.index()];
+    const DeclaredMethod& method = catalog[c.method.index()];
     EXPECT_EQ(method.name, method_name(c.method));
     std::string line = line_for(c.method);
     auto parsed = nlohmann::json::parse(line.substr(0, line.size() - 1));
@@ -216,7 +247,7 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
     // The member order shows only in the text (nlohmann sorts keys).
     std::string params = line.substr(line.find("\"params\":") + 9);
     std::size_t at = 0;
-    for (const ParamSpec& p : method.params) {
+    for (const DeclaredParam& p : method.params) {
       std::string key;
       key.append("\"").append(p.name).append("\":");
       at = params.find(key, at);
@@ -227,33 +258,34 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
 }
 
 TEST(MethodCatalog, RequiredFollowsTypeAndDefaults) {
-  const auto& catalog = method_catalog();
-  auto find = [&](std::string_view m, std::string_view p) -> const ParamSpec* {
+  const auto catalog = declared_methods();
+  auto find = [&](std::string_view m, std::string_view p) -> const DeclaredParam* {
     for (const auto& method : catalog) {
       if (method.name != m) continue;
       for (const auto& ps : method.params) if (ps.name == p) return &ps;
     }
     return nullptr;
   };
-  const ParamSpec* keep_ext = find("items.rename", "keepExt");
+  const DeclaredParam* keep_ext = find("items.rename", "keepExt");
   ASSERT_NE(keep_ext, nullptr);
   EXPECT_FALSE(keep_ext->required);
-  EXPECT_EQ(keep_ext->default_bool, true);
-  const ParamSpec* dry_run = find("rules.apply", "dryRun");
+  EXPECT_TRUE(ItemsRename{}.keep_ext);
+  const DeclaredParam* dry_run = find("rules.apply", "dryRun");
   ASSERT_NE(dry_run, nullptr);
   EXPECT_FALSE(dry_run->required);
-  EXPECT_EQ(dry_run->default_bool, false);
-  const ParamSpec* rolled = find("fences.roll", "rolled");
+  EXPECT_FALSE(RulesApply{}.dry_run);
+  const DeclaredParam* rolled = find("fences.roll", "rolled");
   ASSERT_NE(rolled, nullptr);
   EXPECT_TRUE(rolled->required);
-  EXPECT_EQ(find("fences.create", "rect")->type, ParamType::opt_rect);
+  EXPECT_FALSE(find("fences.create", "rect")->required);
   EXPECT_FALSE(find("fences.create", "monitor")->required);
-  EXPECT_FALSE(find("fences.create", "monitor")->description.empty());
-  EXPECT_FALSE(find("fences.create", "portal")->description.empty());
-  EXPECT_TRUE(find("fences.create", "title")->description.empty());
-  EXPECT_EQ(find("events.subscribe", "events")->type, ParamType::opt_text_list);
-  EXPECT_EQ(find("rules.move", "to")->type, ParamType::count);
-  EXPECT_EQ(find("settings.patch", "value")->type, ParamType::json_value);
+  EXPECT_FALSE(find("fences.create", "monitor")->doc.empty());
+  EXPECT_FALSE(find("fences.create", "portal")->doc.empty());
+  EXPECT_TRUE(find("fences.create", "title")->doc.empty());
+  EXPECT_FALSE(find("events.subscribe", "events")->required);
+  EXPECT_TRUE(find("rules.move", "to")->count);
+  EXPECT_TRUE(find("rules.add", "index")->count);
+  EXPECT_TRUE(find("settings.patch", "value")->required);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ipc/rect_json.h"
+#include "ipc/rect.h"
 #include "json/writer.h"
 
 namespace rared::ipc {
@@ -20,10 +20,10 @@ json::Value obj(std::initializer_list<std::pair<const char*, json::Value>> membe
 TEST(RectJson, WrittenInFieldOrderAndPrintedInKeyOrder) {
   Rect r{-1920, 0, 640, 480};
   std::string out;
-  serialize_rect_json(r, out);
+  json::write_json(out, r);
   EXPECT_EQ(out, R"({"x":-1920,"y":0,"w":640,"h":480})");
-  EXPECT_EQ(json::value_to_json_text(rect_to_json_value(r), false, false), R"({"h":480,"w":640,"x":-1920,"y":0})");
-  auto back = rect_from_json_value(rect_to_json_value(r));
+  EXPECT_EQ(json::value_to_json_text(json::to_json_value(r), false, false), R"({"h":480,"w":640,"x":-1920,"y":0})");
+  auto back = json::from_json_value<Rect>(json::to_json_value(r));
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(*back, r);
 }
@@ -36,11 +36,11 @@ TEST(RectJson, ReadFromValue) {
       obj({{"h", 200}, {"w", 300}, {"y", 20}, {"x", 10}, {"monitor", "A"}}),
   };
   for (const auto& v : same) {
-    auto r = rect_from_json_value(v);
+    auto r = json::from_json_value<Rect>(v);
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(*r, expected);
   }
-  auto edges = rect_from_json_value(json::Value::array({2147483647, -2147483647 - 1, 0, -5}));
+  auto edges = json::from_json_value<Rect>(json::Value::array({2147483647, -2147483647 - 1, 0, -5}));
   ASSERT_TRUE(edges.ok());
   EXPECT_EQ(*edges, (Rect{2147483647, -2147483647 - 1, 0, -5}));
 }
@@ -70,7 +70,7 @@ TEST(RectJson, ReadErrors) {
       {json::Value::array({json::Value::array({}), 1}), "invalid type: sequence, expected i32"},
   };
   for (const Case& c : cases) {
-    auto r = rect_from_json_value(c.value);
+    auto r = json::from_json_value<Rect>(c.value);
     ASSERT_FALSE(r.ok()) << c.message;
     EXPECT_EQ(r.error(), c.message);
   }

@@ -119,15 +119,15 @@ TEST(RequestDocument, RootMembersAndEnvelope) {
 TEST(RequestDocument, OneVariantPerMethodInCatalogOrder) {
   Value doc = root_schema_request();
   const auto& variants = at(doc, "/oneOf").as_array();
-  const auto& catalog = method_catalog();
+  const auto& catalog = method_names;
   ASSERT_EQ(variants.size(), 42u);
   ASSERT_EQ(catalog.size(), 42u);
   int without_params = 0;
   for (std::size_t i = 0; i < variants.size(); ++i) {
     const Value& v = variants[i];
-    SCOPED_TRACE(catalog[i].name);
+    SCOPED_TRACE(catalog[i]);
     EXPECT_EQ(dump(at(v, "/properties/method")),
-              canonical(std::string(R"({"type":"string","const":")") + std::string(catalog[i].name) + "\"}"));
+              canonical(std::string(R"({"type":"string","const":")") + std::string(catalog[i]) + "\"}"));
     EXPECT_EQ(at(v, "/type"), Value("object"));
     if (v.find("properties")->find("params")) {
       EXPECT_EQ(at(v, "/required"), Value::array({"method", "params"}));
@@ -136,7 +136,7 @@ TEST(RequestDocument, OneVariantPerMethodInCatalogOrder) {
       ++without_params;
       EXPECT_EQ(at(v, "/required"), Value::array({"method"}));
     }
-    EXPECT_EQ(v.find("description") == nullptr, catalog[i].name == "peek.end");
+    EXPECT_EQ(v.find("description") == nullptr, catalog[i] == "peek.end");
   }
   EXPECT_EQ(without_params, 9);
 }

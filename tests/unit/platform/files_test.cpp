@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/system.h"
-#include "platform/whole_file.h"
 
 namespace {
 
@@ -153,9 +152,9 @@ TEST_F(Files, TestsAgreeWithTheOpen) {
   }
   EXPECT_FALSE(list_dir(path_from_utf8(d + nul)).ok());
   // The configuration loader's read goes the same way.
-  EXPECT_EQ(read_whole_file(f).value(), "{}");
-  EXPECT_FALSE(read_whole_file(f + nul).ok());
-  EXPECT_FALSE(read_whole_file(f + "/").ok());
+  EXPECT_EQ(read_file(path_from_utf8(f)).value(), "{}");
+  EXPECT_FALSE(read_file(path_from_utf8(f + nul)).ok());
+  EXPECT_FALSE(read_file(path_from_utf8(f + "/")).ok());
 }
 
 TEST_F(Files, AbsolutePathResolvesDots) {
