@@ -106,7 +106,7 @@ IpcError read_failure(const std::string& display_name, const std::string& text) 
   return internal_error("cannot read from " + display_name + ": " + text);
 }
 
-WorkerMessage run_request(const std::string& pipe_name, const std::string& line) {
+WorkerMessage run_request(const std::string& pipe_name, const std::string& line, const ReplyReader& read_reply) {
   auto connection = open_pipe(pipe_name);
   if (!connection) return rared::fail(std::move(connection).error());
   const std::string display_name = platform::pipe_display_name(pipe_name);
@@ -121,7 +121,7 @@ WorkerMessage run_request(const std::string& pipe_name, const std::string& line)
     case LineOutcome::Status::end: return rared::fail(connection_closed_error());
     case LineOutcome::Status::line: break;
   }
-  auto response = deserialize_response_json(got.text);
+  auto response = read_reply ? read_reply(got.text) : deserialize_response_json(got.text);
   if (!response) {
     return rared::fail(make_error(ErrorCode::internal, "malformed reply from Rariverid: " + response.error(),
                                   std::string(malformed_reply_hint)));
@@ -134,20 +134,28 @@ struct WorkerInput {
   WorkerSender sender;
   std::string pipe_name;
   std::string line;
+  ReplyReader read_reply;
 };
 
-using WorkerBody = void (*)(WorkerSender, std::string, std::string);
+using WorkerBody = void (*)(WorkerInput);
 
-rared::Status<IpcError> start_worker(const char* thread_name, WorkerBody body, WorkerSender sender,
-                                     std::string pipe_name, std::string line) {
+rared::Status<IpcError> start_worker(const char* thread_name, WorkerBody body, WorkerInput input_now) {
   // The thread library takes a copyable callable; the move-only sender rides
   // in a shared box that only the worker opens.
-  auto input = std::make_shared<WorkerInput>(WorkerInput{std::move(sender), std::move(pipe_name), std::move(line)});
-  auto started = platform::start_detached_thread(thread_name, [input, body] {
-    body(std::move(input->sender), std::move(input->pipe_name), std::move(input->line));
-  });
+  auto input = std::make_shared<WorkerInput>(std::move(input_now));
+  auto started = platform::start_detached_thread(thread_name, [input, body] { body(std::move(*input)); });
   if (!started) return rared::fail(internal_error("cannot start I/O thread: " + started.error().to_string()));
   return rared::Unit{};
+}
+
+void run_request_worker(WorkerInput input) {
+  WorkerMessage outcome = run_request(input.pipe_name, input.line, input.read_reply);
+  // Fails only when the caller has stopped waiting; the outcome is then dropped.
+  (void)input.sender.send(std::move(outcome));
+}
+
+void run_stream_worker(WorkerInput input) {
+  event_stream_worker_main(std::move(input.sender), std::move(input.pipe_name), std::move(input.line));
 }
 
 }  // namespace
@@ -214,7 +222,7 @@ IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
 }
 
 void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
-  WorkerMessage outcome = run_request(pipe_name, request_line);
+  WorkerMessage outcome = run_request(pipe_name, request_line, {});
   // Fails only when the caller has stopped waiting; the outcome is then dropped.
   (void)sender.send(std::move(outcome));
 }
@@ -249,14 +257,16 @@ void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::s
   sender.close();
 }
 
-IpcResult<Response> ipc_call(const RunContext& ctx, Method method) {
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method) { return ipc_call(ctx, std::move(method), {}); }
+
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader read_reply) {
   const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
   std::string pipe_name = pipe_name_for(ctx);
   auto line = encode_request_line(timeout, std::move(method));
   if (!line) return rared::fail(std::move(line).error());
   auto [sender, receiver] = WorkerChannel::make();
-  auto started = start_worker("pipe", request_worker_main, std::move(sender), std::move(pipe_name),
-                              std::move(*line));
+  auto started = start_worker("pipe", run_request_worker,
+                              WorkerInput{std::move(sender), std::move(pipe_name), std::move(*line), std::move(read_reply)});
   if (!started) return rared::fail(std::move(started).error());
   auto received = receiver.recv_until(reply_deadline(timeout));
   if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
@@ -264,7 +274,11 @@ IpcResult<Response> ipc_call(const RunContext& ctx, Method method) {
 }
 
 IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method) {
-  auto reply = ipc_call(ctx, std::move(method));
+  return ipc_request(ctx, std::move(method), {});
+}
+
+IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, ReplyReader read_reply) {
+  auto reply = ipc_call(ctx, std::move(method), std::move(read_reply));
   if (!reply) return rared::fail(std::move(reply).error());
   return response_to_result(std::move(*reply));
 }
@@ -287,8 +301,8 @@ IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::Events
   auto line = encode_request_line(timeout, std::move(subscribe));
   if (!line) return rared::fail(std::move(line).error());
   auto [sender, receiver] = WorkerChannel::make();
-  auto started = start_worker("pipe-stream", event_stream_worker_main, std::move(sender), std::move(pipe_name),
-                              std::move(*line));
+  auto started = start_worker("pipe-stream", run_stream_worker,
+                              WorkerInput{std::move(sender), std::move(pipe_name), std::move(*line), {}});
   if (!started) return rared::fail(std::move(started).error());
   return EventStream(std::move(receiver), timeout, reply_deadline(timeout));
 }
