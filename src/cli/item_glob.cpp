@@ -8,6 +8,7 @@
 #include "cli/items.h"
 #include "core/glob.h"
 #include "json/pass.h"
+#include "cli/pulled_reply.h"
 #include "json/record.h"
 
 namespace rared::cli {
@@ -42,28 +43,11 @@ struct SelectedIds {
   json::Array ids;
 };
 
-// The reply line, member for member the plain reply record except `result`.
-struct GlobReply {
-  bool ok = false;
-  SelectedIds result;
-  std::optional<ipc::IpcError> error;
-  std::optional<std::string> warning;
-};
-
 }  // namespace
 
 }  // namespace rared::cli
 
 namespace rared::json {
-
-template <>
-struct Record<cli::GlobReply> {
-  static constexpr std::string_view name = Record<ipc::Response>::name;
-  static constexpr auto fields = std::make_tuple(
-      field("ok", &cli::GlobReply::ok), field("result", &cli::GlobReply::result, Need::Defaulted),
-      field("error", &cli::GlobReply::error, Need::Defaulted),
-      field("warning", &cli::GlobReply::warning, Need::Defaulted));
-};
 
 // Reads like an optional json::Value, with the same checks and failures, but
 // keeps only the selected ids.
@@ -133,16 +117,12 @@ std::string_view item_file_name(std::string_view path) {
 ipc::ReplyReader glob_selecting_reply_reader(std::string pattern, bool from_given) {
   auto selector = std::make_shared<const Selector>(Selector{core::GlobPattern(pattern), from_given});
   return [selector](std::string_view text) -> rared::Result<ipc::Response, std::string> {
-    json::Reader r(text);
-    GlobReply reply;
-    reply.result.selector = selector.get();
-    if (!json::read(r, reply) || !r.finish()) return rared::fail(r.error_text());
-    ipc::Response response;
-    response.ok = reply.ok;
-    if (reply.result.present) response.result = json::Value(std::move(reply.result.ids));
-    response.error = std::move(reply.error);
-    response.warning = std::move(reply.warning);
-    return response;
+    SelectedIds result;
+    result.selector = selector.get();
+    return read_pulled_reply(text, std::move(result), [](SelectedIds& ids) -> std::optional<json::Value> {
+      if (!ids.present) return std::nullopt;
+      return json::Value(std::move(ids.ids));
+    });
   };
 }
 

@@ -1,6 +1,7 @@
-// `item move --glob` picks the ids out of the items.list reply while reading
-// it: the selection must match the rules, and a reply that the plain reader
-// refuses must be refused with the very same message and position.
+// Reply readers that pick what a command needs out of the reply line while
+// reading it (`item move --glob`'s ids, a batch's `changed`): the selection
+// must match the rules, and a reply that the plain reader refuses must be
+// refused with the very same message and position.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "cli/items.h"
+#include "cli/pulled_reply.h"
 #include "ipc/response.h"
 
 namespace rared::cli {
@@ -71,6 +73,30 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"array_form", "*", false, R"([true,[{"id":"a","name":"a"}]])", Ids{"a"}}),
     [](const ::testing::TestParamInfo<SelectCase>& info) { return std::string(info.param.name); });
 
+TEST(ChangedOnlyReply, KeepsChangedWhenTrue) {
+  struct Case {
+    const char* reply;
+    std::optional<json::Value> result;
+  };
+  json::Value changed = json::Value::object();
+  changed.set("changed", true);
+  const Case cases[] = {
+      {R"({"ok":true,"result":{"changed":true,"fence":{"id":"x","changed":false}}})", changed},
+      {R"({"ok":true,"result":{"changed":false}})", json::Value::object()},
+      {R"({"ok":true,"result":{"changed":true,"changed":1}})", json::Value::object()},
+      {R"({"ok":true,"result":{"changed":1,"changed":true}})", changed},
+      {R"({"ok":true,"result":[{"changed":true}]})", json::Value::object()},
+      {R"({"ok":true,"result":null})", std::nullopt},
+      {R"({"ok":true})", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    auto read = read_changed_only(c.reply);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->result, c.result);
+  }
+}
+
 // Replies and their failures: each must fare as with the plain reader.
 const char* const kReplies[] = {
     R"({"ok":true,"result":[{"id":"a","x":"\ud800"}]})",  // a lone surrogate inside a passed-over member
@@ -97,6 +123,11 @@ const char* const kReplies[] = {
     R"({"result":[]})",
     R"({"ok":"yes","result":[]})",
     R"({"ok":true,"result":[]} x)",
+    R"({"ok":true,"result":{"changed":tru}})",
+    R"({"ok":true,"result":{"changed":true,}})",
+    R"({"ok":true,"result":{"changed":"\ud800"}})",
+    R"({"ok":true,"result":{"changed":true,"fence":{"x":1e999}}})",
+    R"({"ok":true,"result":{"changed":true,"fence":)",
     R"({"ok":true,"result":[01]})",
     R"([true])",
     R"([true,[{"id":"a"}],null,null,1])",
@@ -112,15 +143,17 @@ TEST(GlobReplyFailures, AsThePlainReader) {
   for (const std::string& reply : replies) {
     SCOPED_TRACE(reply);
     auto plain = ipc::deserialize_response_json(reply);
-    auto pulled = glob_selecting_reply_reader("*", false)(reply);
-    ASSERT_EQ(plain.ok(), pulled.ok()) << (plain.ok() ? pulled.error() : plain.error());
-    if (!plain.ok()) {
-      EXPECT_EQ(pulled.error(), plain.error());
-      continue;
+    for (const ipc::ReplyReader& read : {glob_selecting_reply_reader("*", false), ipc::ReplyReader(read_changed_only)}) {
+      auto pulled = read(reply);
+      ASSERT_EQ(plain.ok(), pulled.ok()) << (plain.ok() ? pulled.error() : plain.error());
+      if (!plain.ok()) {
+        EXPECT_EQ(pulled.error(), plain.error());
+        continue;
+      }
+      EXPECT_EQ(pulled->ok, plain->ok);
+      EXPECT_EQ(pulled->error, plain->error);
+      EXPECT_EQ(pulled->warning, plain->warning);
     }
-    EXPECT_EQ(pulled->ok, plain->ok);
-    EXPECT_EQ(pulled->error, plain->error);
-    EXPECT_EQ(pulled->warning, plain->warning);
   }
 }
 
