@@ -668,9 +668,7 @@ bool Reader::read_value_at(Value& out) {
     }
     case '{': {
       if (!begin_object()) return false;
-      // Members gather on a stack of their own, like elements; each object is
-      // then put in key order once.
-      const std::size_t base = pending_members_.size();
+      Object members;
       bool first = true;
       for (;;) {
         bool has = false;
@@ -682,14 +680,15 @@ bool Reader::read_value_at(Value& out) {
         if (peek() < 0) return fail_peek(syntax::kEofValue);
         Value v;
         if (!read_value_at(v)) return false;
-        pending_members_.emplace_back(std::move(name), std::move(v));
+        // A repeated member replaces the earlier one.
+        if (members.empty() || members.rbegin()->first < name) {
+          members.emplace_hint(members.end(), std::move(name), std::move(v));
+        } else {
+          members.insert_or_assign(std::move(name), std::move(v));
+        }
       }
       if (!end_object()) return false;
-      auto from = pending_members_.begin() + static_cast<std::ptrdiff_t>(base);
-      Object::Members members(std::make_move_iterator(from), std::make_move_iterator(pending_members_.end()));
-      pending_members_.erase(from, pending_members_.end());
-      // A repeated member replaces the earlier one.
-      out = Value(Object::from_members(std::move(members)));
+      out = Value(std::move(members));
       return true;
     }
     default: return fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);

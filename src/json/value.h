@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,48 +18,7 @@ namespace rared::json {
 
 class Value;
 using Array = std::vector<Value>;
-
-// An object's members, each key once, in ascending byte order of the keys. A
-// sorted vector rather than a node tree: a large reply holds hundreds of
-// thousands of small objects, and one block per object builds, walks and frees
-// several times quicker than one node per member.
-class Object {
- public:
-  using value_type = std::pair<std::string, Value>;
-  using Members = std::vector<value_type>;
-  using iterator = Members::iterator;
-  using const_iterator = Members::const_iterator;
-  using const_reverse_iterator = Members::const_reverse_iterator;
-
-  Object() = default;
-  // Of a repeated key the first one counts (as when inserting into a map).
-  Object(std::initializer_list<value_type> members);
-  // Members in any order; of a repeated key the last one counts.
-  static Object from_members(Members members);
-
-  iterator begin();
-  iterator end();
-  const_iterator begin() const;
-  const_iterator end() const;
-  const_reverse_iterator rbegin() const;
-  const_reverse_iterator rend() const;
-  std::size_t size() const;
-  bool empty() const;
-
-  iterator find(std::string_view key);
-  const_iterator find(std::string_view key) const;
-  // Inserts, or replaces the value of an existing key (second: inserted).
-  std::pair<iterator, bool> insert_or_assign(std::string key, Value v);
-  // Inserts unless the key is there (second: inserted).
-  std::pair<iterator, bool> emplace(std::string key, Value v);
-  iterator erase(const_iterator at);
-
-  friend bool operator==(const Object& a, const Object& b);
-
- private:
-  iterator lower_bound(std::string_view key);
-  Members members_;
-};
+using Object = std::map<std::string, Value, std::less<>>;
 
 enum class Kind : std::uint8_t { Null, Bool, Int, UInt, Float, String, Array, Object };
 
@@ -123,15 +83,5 @@ class Value {
     if (i >= 0) v_.emplace<3>(static_cast<std::uint64_t>(i)); else v_.emplace<2>(static_cast<std::int64_t>(i));
   }
 };
-
-inline Object::iterator Object::begin() { return members_.begin(); }
-inline Object::iterator Object::end() { return members_.end(); }
-inline Object::const_iterator Object::begin() const { return members_.begin(); }
-inline Object::const_iterator Object::end() const { return members_.end(); }
-inline Object::const_reverse_iterator Object::rbegin() const { return members_.rbegin(); }
-inline Object::const_reverse_iterator Object::rend() const { return members_.rend(); }
-inline std::size_t Object::size() const { return members_.size(); }
-inline bool Object::empty() const { return members_.empty(); }
-inline bool operator==(const Object& a, const Object& b) { return a.members_ == b.members_; }
 
 }  // namespace rared::json
