@@ -177,14 +177,12 @@ void BM_GlobSelectionOnly100k(benchmark::State& state) {
   const std::string_view text(line.data(), line.size() - 1);
   std::size_t selected = 0;
   for (auto _ : state) {
-    auto response = ipc::deserialize_response_json(text);
+    auto response = cli::glob_selecting_reply_reader("*.pdf", false)(text);
     if (!response || !response->result || !response->result->is_array()) {
       state.SkipWithError("bad reply");
       break;
     }
-    cli::GlobMatchedItemIds it(response->result->as_array(), "*.pdf", false);
-    selected = 0;
-    while (auto id = cli::next_glob_matched_item_id(it)) ++selected;
+    selected = response->result->as_array().size();
     benchmark::DoNotOptimize(selected);
   }
   state.counters["selected"] = static_cast<double>(selected);

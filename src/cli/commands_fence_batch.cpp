@@ -7,11 +7,73 @@
 #include <utility>
 
 #include "cli/commands.h"
+#include "cli/pulled_reply.h"
 #include "ipc/client.h"
+#include "json/pass.h"
 
 namespace rared::cli {
 
 namespace m = ipc::methods;
+
+namespace {
+
+// What a batch keeps of each fence's reply: whether the result is an object
+// whose `changed` member is true (of a repeated member the last counts).
+struct ChangedOnly {
+  bool present = false;
+  bool changed = false;
+};
+
+}  // namespace
+
+}  // namespace rared::cli
+
+namespace rared::json {
+
+// Reads like an optional json::Value, with the same checks and failures.
+template <>
+struct Codec<cli::ChangedOnly> {
+  static bool read(Reader& r, cli::ChangedOnly& out) {
+    if (r.failed()) return false;
+    out.present = r.peek() != 'n';
+    if (!out.present) return r.read_null();
+    if (r.peek() != '{') return pass_value(r);
+    if (!r.begin_object()) return false;
+    bool first = true;
+    for (;;) {
+      bool has = false;
+      std::string_view key;
+      if (!r.next_key(first, key, has)) return false;
+      if (!has) break;
+      const bool is_changed = key == "changed";
+      if (!r.colon()) return false;
+      const int c = r.peek();
+      if (c < 0) return r.fail_peek(syntax::kEofValue);
+      if (is_changed) {
+        out.changed = false;
+        if (c == 't' || c == 'f') {
+          if (!r.read_bool(out.changed)) return false;
+          continue;
+        }
+      }
+      if (!pass_value(r)) return false;
+    }
+    return r.end_object();
+  }
+};
+
+}  // namespace rared::json
+
+namespace rared::cli {
+
+rared::Result<ipc::Response, std::string> read_changed_only(std::string_view text) {
+  return read_pulled_reply(text, ChangedOnly{}, [](const ChangedOnly& c) -> std::optional<json::Value> {
+    if (!c.present) return std::nullopt;
+    json::Value v = json::Value::object();
+    if (c.changed) v.set("changed", true);
+    return v;
+  });
+}
 
 namespace {
 
@@ -50,7 +112,8 @@ CommandResult run_batch(const RunContext& ctx, const RequestForFence& request_fo
         entries.push_back(std::move(entry));
         continue;
       }
-      auto reply = ipc::ipc_request(ctx, request_for(id));
+      // Of each reply only `changed` is used: a fence's reply is a whole fence.
+      auto reply = ipc::ipc_request(ctx, request_for(id), read_changed_only);
       if (reply) {
         const json::Value* changed_member = reply->value.find("changed");
         const bool changed = changed_member != nullptr && changed_member->is_bool() && changed_member->as_bool();

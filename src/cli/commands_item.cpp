@@ -29,11 +29,6 @@ bool member_equals_key(const json::Value& item, std::string_view member, const s
   return value != nullptr && value->is_string() && core::equals_ignore_ascii_case(value->as_string(), key);
 }
 
-const std::string* string_member(const json::Value& value, std::string_view key) {
-  const json::Value* member = value.find(key);
-  return member != nullptr && member->is_string() ? &member->as_string() : nullptr;
-}
-
 }  // namespace
 
 json::Array filter_items(const json::Array& items, const std::optional<std::string>& kind_key,
@@ -46,36 +41,6 @@ json::Array filter_items(const json::Array& items, const std::optional<std::stri
     kept.push_back(item);
   }
   return kept;
-}
-
-std::optional<std::string_view> item_file_name(const json::Value& item) {
-  const std::string* path = string_member(item, "path");
-  if (path == nullptr) return std::nullopt;
-  std::string_view name = *path;
-  const std::size_t cut = name.find_last_of("\\/");
-  if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
-  return name;
-}
-
-std::optional<std::string> GlobMatchedItemIds::next() {
-  while (index_ < items_.size()) {
-    const json::Value& item = items_[index_++];
-    if (!from_given_) {
-      const std::string* assigned_by = string_member(item, "assignedBy");
-      if (assigned_by != nullptr && *assigned_by == "portal") continue;
-    }
-    bool matched = false;
-    if (auto file_name = item_file_name(item); file_name && !file_name->empty()) {
-      matched = pattern_.matches(*file_name);
-    }
-    if (!matched) {
-      const std::string* name = string_member(item, "name");
-      matched = name != nullptr && !name->empty() && pattern_.matches(*name);
-    }
-    if (!matched) continue;
-    if (const std::string* id = string_member(item, "id")) return *id;
-  }
-  return std::nullopt;
 }
 
 namespace {
@@ -112,12 +77,12 @@ CommandResult run_item_move(const RunContext& ctx, ItemCmd::Move& command) {
   }
   const std::string& pattern = *command.glob;
   const bool from_given = command.from.has_value();
-  auto listed = ipc::ipc_request(ctx, m::ItemsList{.fence = std::move(command.from)});
+  auto listed = ipc::ipc_request(ctx, m::ItemsList{.fence = std::move(command.from)},
+                                 glob_selecting_reply_reader(pattern, from_given));
   if (!listed) return rared::fail(std::move(listed).error());
   std::vector<std::string> ids;
   if (listed->value.is_array()) {
-    GlobMatchedItemIds it(listed->value.as_array(), pattern, from_given);
-    while (auto id = next_glob_matched_item_id(it)) ids.push_back(std::move(*id));
+    for (json::Value& id : listed->value.as_array()) ids.push_back(std::move(id.as_string()));
   }
   if (ids.empty()) {
     return rared::fail(ipc::make_error(

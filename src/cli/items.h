@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/glob.h"
+#include "ipc/client.h"
 #include "json/value.h"
 
 namespace rared::cli {
@@ -21,26 +21,16 @@ std::string item_extension_key(std::string_view ext);
 json::Array filter_items(const json::Array& items, const std::optional<std::string>& kind_key,
                          const std::optional<std::string>& ext_key);
 
-// The file name of an item: the part of its `path` after the last "\" or
-// "/"; nullopt when `path` is not a string.
-std::optional<std::string_view> item_file_name(const json::Value& item);
+// The file name of an item: the part of its `path` after the last "\" or "/".
+std::string_view item_file_name(std::string_view path);
 
-// Walks the elements of an `items.list` result and yields the id of the next
-// one that the pattern selects: by its file name, else by its display name.
-// Without --from, items shown by a folder portal are passed over.
-class GlobMatchedItemIds {
- public:
-  GlobMatchedItemIds(const json::Array& items, std::string_view pattern, bool from_given)
-      : items_(items), pattern_(pattern), from_given_(from_given) {}
-  std::optional<std::string> next();
-
- private:
-  const json::Array& items_;
-  core::GlobPattern pattern_;
-  bool from_given_;
-  std::size_t index_ = 0;
-};
-
-inline std::optional<std::string> next_glob_matched_item_id(GlobMatchedItemIds& it) { return it.next(); }
+// Reads the reply to `item move --glob`'s items.list request while the line is
+// read, without building the list: the result becomes the array of the ids of
+// the items that the pattern selects, by file name, else by display name
+// (members that are not strings count as absent; of a repeated member the last
+// one counts). Without --from, items shown by a folder portal are passed over.
+// A result that is not an array selects nothing. Every other member, and every
+// failure with its message and position, is as the plain reply reader's.
+ipc::ReplyReader glob_selecting_reply_reader(std::string pattern, bool from_given);
 
 }  // namespace rared::cli

@@ -108,7 +108,7 @@ IpcError read_failure(const std::string& display_name, const std::string& text) 
   return internal_error("cannot read from " + display_name + ": " + text);
 }
 
-WorkerMessage run_request(const std::string& pipe_name, const std::string& line) {
+WorkerMessage run_request(const std::string& pipe_name, const std::string& line, const ReplyReader& read_reply) {
   auto connection = open_pipe(pipe_name);
   if (!connection) return rared::fail(std::move(connection).error());
   const std::string display_name = platform::pipe_display_name(pipe_name);
@@ -123,7 +123,7 @@ WorkerMessage run_request(const std::string& pipe_name, const std::string& line)
     case LineOutcome::Status::end: return rared::fail(connection_closed_error());
     case LineOutcome::Status::line: break;
   }
-  auto response = deserialize_response_json(got.text);
+  auto response = read_reply ? read_reply(got.text) : deserialize_response_json(got.text);
   if (!response) {
     return rared::fail(make_error(ErrorCode::internal, "malformed reply from Rariverid: " + response.error(),
                                   std::string(malformed_reply_hint)));
@@ -131,25 +131,49 @@ WorkerMessage run_request(const std::string& pipe_name, const std::string& line)
   return std::move(*response);
 }
 
+// A reply of any length is read whole; when it outgrows memory, what was
+// collected is released on the way out and the failure names the pipe.
+IpcError out_of_memory(const std::string& pipe_name) {
+  return read_failure(platform::pipe_display_name(pipe_name), "out of memory");
+}
+
+WorkerMessage run_request_within_memory(const std::string& pipe_name, const std::string& line,
+                                        const ReplyReader& read_reply) {
+  try {
+    return run_request(pipe_name, line, read_reply);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return rared::fail(out_of_memory(pipe_name));
+}
+
 // What a worker thread is handed when it starts.
 struct WorkerInput {
   WorkerSender sender;
   std::string pipe_name;
   std::string line;
+  ReplyReader read_reply;
 };
 
-using WorkerBody = void (*)(WorkerSender, std::string, std::string);
+using WorkerBody = void (*)(WorkerInput);
 
-rared::Status<IpcError> start_worker(const char* thread_name, WorkerBody body, WorkerSender sender,
-                                     std::string pipe_name, std::string line) {
+rared::Status<IpcError> start_worker(const char* thread_name, WorkerBody body, WorkerInput input_now) {
   // The thread library takes a copyable callable; the move-only sender rides
   // in a shared box that only the worker opens.
-  auto input = std::make_shared<WorkerInput>(WorkerInput{std::move(sender), std::move(pipe_name), std::move(line)});
-  auto started = platform::start_detached_thread(thread_name, [input, body] {
-    body(std::move(input->sender), std::move(input->pipe_name), std::move(input->line));
-  });
+  auto input = std::make_shared<WorkerInput>(std::move(input_now));
+  auto started = platform::start_detached_thread(thread_name, [input, body] { body(std::move(*input)); });
   if (!started) return rared::fail(internal_error("cannot start I/O thread: " + started.error().to_string()));
   return rared::Unit{};
+}
+
+void run_request_worker(WorkerInput input) {
+  WorkerMessage outcome = run_request_within_memory(input.pipe_name, input.line, input.read_reply);
+  // Fails only when the caller has stopped waiting; the outcome is then dropped.
+  (void)input.sender.send(std::move(outcome));
+}
+
+void run_stream_worker(WorkerInput input) {
+  event_stream_worker_main(std::move(input.sender), std::move(input.pipe_name), std::move(input.line));
 }
 
 }  // namespace
@@ -213,26 +237,10 @@ IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
   }
 }
 
-namespace {
-
-// A reply of any length is read whole; when it outgrows memory, what was
-// collected is released on the way out and the failure names the pipe.
-IpcError out_of_memory(const std::string& pipe_name) {
-  return read_failure(platform::pipe_display_name(pipe_name), "out of memory");
-}
-
-}  // namespace
-
 void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
-  std::optional<WorkerMessage> outcome;
-  try {
-    outcome = run_request(pipe_name, request_line);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  if (!outcome) outcome = rared::fail(out_of_memory(pipe_name));
+  WorkerMessage outcome = run_request_within_memory(pipe_name, request_line, {});
   // Fails only when the caller has stopped waiting; the outcome is then dropped.
-  (void)sender.send(std::move(*outcome));
+  (void)sender.send(std::move(outcome));
 }
 
 namespace {
@@ -281,13 +289,15 @@ void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::s
   sender.close();
 }
 
-IpcResult<Response> ipc_call(const RunContext& ctx, Method method) {
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method) { return ipc_call(ctx, std::move(method), {}); }
+
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader read_reply) {
   const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
   std::string pipe_name = pipe_name_for(ctx);
   std::string line = encode_request_line(timeout, std::move(method));
   auto [sender, receiver] = WorkerChannel::make();
-  auto started = start_worker("pipe", request_worker_main, std::move(sender), std::move(pipe_name),
-                              std::move(line));
+  auto started = start_worker("pipe", run_request_worker,
+                              WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), std::move(read_reply)});
   if (!started) return rared::fail(std::move(started).error());
   auto received = receiver.recv_until(reply_deadline(timeout));
   if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
@@ -295,7 +305,11 @@ IpcResult<Response> ipc_call(const RunContext& ctx, Method method) {
 }
 
 IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method) {
-  auto reply = ipc_call(ctx, std::move(method));
+  return ipc_request(ctx, std::move(method), {});
+}
+
+IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, ReplyReader read_reply) {
+  auto reply = ipc_call(ctx, std::move(method), std::move(read_reply));
   if (!reply) return rared::fail(std::move(reply).error());
   return response_to_result(std::move(*reply));
 }
@@ -317,8 +331,8 @@ IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::Events
   std::string pipe_name = pipe_name_for(ctx);
   std::string line = encode_request_line(timeout, std::move(subscribe));
   auto [sender, receiver] = WorkerChannel::make(event_queue_capacity);
-  auto started = start_worker("pipe-stream", event_stream_worker_main, std::move(sender), std::move(pipe_name),
-                              std::move(line));
+  auto started = start_worker("pipe-stream", run_stream_worker,
+                              WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), {}});
   if (!started) return rared::fail(std::move(started).error());
   return EventStream(std::move(receiver), timeout, reply_deadline(timeout));
 }

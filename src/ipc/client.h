@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ipc/channel.h"
 #include "ipc/error.h"
@@ -59,6 +61,13 @@ IpcError connection_closed_error();
 // not_running, busy or internal "cannot open {}: {}". Worker threads only.
 IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name);
 
+// Reads one reply line (the line rules already applied) into a Response; the
+// error is the reader's message with its location. The plain one is
+// deserialize_response_json; a command that needs only a little of a large
+// result can pick it out while the line is read instead. A reader runs on the
+// worker thread, which may outlive the caller's wait: it must own what it uses.
+using ReplyReader = std::function<rared::Result<Response, std::string>(std::string_view)>;
+
 // Body of the "pipe" thread: open, write the line, read one reply line, close,
 // then send exactly one message. Running out of memory while reading or
 // parsing the reply gives internal "cannot read from {pipe}: out of memory".
@@ -75,10 +84,12 @@ void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::s
 // One request: the parsed reply (which may itself report a failure), or a
 // transport error.
 IpcResult<Response> ipc_call(const RunContext& ctx, Method method);
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader read_reply);
 
 // ipc_call, then response_to_result for a received reply; a transport error is
 // returned unchanged.
 IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method);
+IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, ReplyReader read_reply);
 
 // An event stream started on its "pipe-stream" worker.
 class EventStream {

@@ -623,6 +623,14 @@ bool Reader::read_value_at(Value& out) {
         pending_.push_back(std::move(item));
       }
       if (!end_array()) return false;
+      if (base == 0) {
+        // The outermost array open takes the stack itself: copying a large
+        // array out of it would hold it twice at the peak.
+        Array items;
+        items.swap(pending_);
+        out = Value(std::move(items));
+        return true;
+      }
       auto from = pending_.begin() + static_cast<std::ptrdiff_t>(base);
       Array items(std::make_move_iterator(from), std::make_move_iterator(pending_.end()));
       pending_.erase(from, pending_.end());

@@ -27,13 +27,14 @@ bool parse_simple(std::string_view s, Uuid& u) {
 
 bool parse_hyphenated(std::string_view s, Uuid& u) {
   if (s.size() != 36 || s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-') return false;
-  std::string compact;
-  compact.reserve(32);
+  // On the stack: configurations hold UUIDs by the hundred thousand.
+  char compact[32];
+  std::size_t n = 0;
   for (std::size_t i = 0; i < 36; ++i) {
     if (i == 8 || i == 13 || i == 18 || i == 23) continue;
-    compact += s[i];
+    compact[n++] = s[i];
   }
-  return parse_simple(compact, u);
+  return parse_simple(std::string_view(compact, sizeof compact), u);
 }
 
 // Explains why a text is not a UUID: the first character that cannot occur,

@@ -160,6 +160,13 @@ int take_held(const std::string& path) {
   return -1;
 }
 
+// The user the sockets must belong to, looked up once: a batch opens one
+// connection per request.
+uid_t own_uid() {
+  static const uid_t uid = ::geteuid();
+  return uid;
+}
+
 void hold(std::string path, int fd) {
   if (held.fd >= 0) ::close(held.fd);
   held.path = std::move(path);
@@ -214,7 +221,7 @@ Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe
 
   // Refuse a socket that another user has put in our place.
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid != ::geteuid()) {
+  if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid != own_uid()) {
     return other(not_ours());
   }
 
@@ -235,8 +242,8 @@ Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe
     return fail(PipeOpenError{kind, OsError::from_code(code)});
   }
   PipeConnection connection(fd);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) return other(OsError::last());
+  // Back to blocking. O_NONBLOCK is the only status flag a fresh socket has.
+  if (::fcntl(fd, F_SETFL, 0) < 0) return other(OsError::last());
 
 #ifdef SO_PEERCRED
   // The listener's own credentials, taken when it listened: the file's owner
@@ -244,7 +251,7 @@ Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe
   ucred cred{};
   socklen_t len = sizeof cred;
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return other(OsError::last());
-  if (cred.uid != ::geteuid()) return other(not_ours());
+  if (cred.uid != own_uid()) return other(not_ours());
 #endif
   return connection;
 }
