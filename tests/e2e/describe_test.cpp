@@ -16,7 +16,7 @@ using namespace rared::e2e;
 
 // The guide exactly as the source stores it (the text of its raw literal).
 std::string stored_guide() {
-  std::ifstream in(rared::platform::path_from_utf8(std::string(RARED_SOURCE_DIR) + "/src/cli/skill.cpp"),
+  std::ifstream in(rared::platform::path_from_utf8(std::string(RARED_SOURCE_DIR) + "/src/cli/commands/skill.cpp"),
                    std::ios::binary);
   std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string open = "R\"GUIDE(", close = ")GUIDE\"";

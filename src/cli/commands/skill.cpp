@@ -1,4 +1,4 @@
-#include "cli/skill.h"
+#include "cli/commands/skill.h"
 
 namespace rared::cli {
 

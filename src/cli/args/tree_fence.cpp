@@ -1,5 +1,5 @@
 // The seventeen sub-commands of `fence`.
-#include "cli/tree.h"
+#include "cli/args/tree.h"
 
 namespace rared::cli {
 

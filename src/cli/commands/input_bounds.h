@@ -22,7 +22,7 @@
 //                              events waiting for the printer; when they are
 //                              that many the pipe is not read until the printer
 //                              catches up, and the application's writes wait
-//   log                        see cli/log.h
+//   log                        see cli/commands/log.h
 //
 // Files are read only when they are regular files
 // (platform::FileReader::open): a device or a pipe might never end, and is

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "cli/commands.h"
+#include "cli/commands/commands.h"
 #include "ipc/client.h"
 
 namespace rared::cli {

@@ -1,11 +1,11 @@
 // `watch`: holds one connection open on the "pipe-stream" worker and prints
 // every event as it arrives.
 
-#include "cli/watch.h"
+#include "cli/commands/watch.h"
 
 #include <utility>
 
-#include "cli/commands.h"
+#include "cli/commands/commands.h"
 #include "ipc/client.h"
 #include "ipc/response.h"
 #include "platform/text.h"

@@ -1,8 +1,8 @@
-#include "cli/grammar.h"
+#include "cli/args/grammar.h"
 
 #include <sstream>
 
-#include "cli/tree.h"
+#include "cli/args/tree.h"
 
 namespace rared::cli {
 

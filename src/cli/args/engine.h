@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/arg_values.h"
+#include "cli/args/arg_values.h"
 #include "platform/result.h"
 
 namespace rared::cli {

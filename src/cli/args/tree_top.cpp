@@ -1,7 +1,7 @@
 // The fifteen top-level commands and the sub-commands of the smaller groups.
-#include "cli/tree.h"
+#include "cli/args/tree.h"
 
-#include "cli/grammar.h"
+#include "cli/args/grammar.h"
 
 namespace rared::cli {
 

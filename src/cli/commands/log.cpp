@@ -1,7 +1,7 @@
 // `log`: prints the end of the application's log file and optionally follows
 // what the application appends to it.
 
-#include "cli/log.h"
+#include "cli/commands/log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/app_paths.h"
-#include "cli/commands.h"
+#include "cli/commands/app_paths.h"
+#include "cli/commands/commands.h"
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-#include "cli/placement.h"
+#include "cli/commands/placement.h"
 
 #include <cmath>
 #include <limits>

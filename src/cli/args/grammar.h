@@ -1,8 +1,8 @@
 #pragma once
 // Parsing the process's command line into a `Cli` record.
 //
-// The command tree is data (see cli/engine.h for the definition types and
-// cli/tree.h with cli/tree_*.cpp for the declarations); this header is what the program entry
+// The command tree is data (see cli/args/engine.h for the definition types and
+// cli/args/tree.h with cli/args/tree_*.cpp for the declarations); this header is what the program entry
 // needs: one call that yields either the parsed record or an early exit whose
 // text and stream are already decided.
 
@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "cli/command.h"
-#include "cli/engine.h"
+#include "cli/args/command.h"
+#include "cli/args/engine.h"
 
 namespace rared::cli {
 

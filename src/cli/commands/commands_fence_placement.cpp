@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "cli/commands.h"
-#include "cli/placement.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/placement.h"
 #include "ipc/client.h"
 #include "ipc/rect.h"
 #include "platform/files.h"

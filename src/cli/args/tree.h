@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cli/command.h"
-#include "cli/engine.h"
+#include "cli/args/command.h"
+#include "cli/args/engine.h"
 #include "platform/result.h"
 
 namespace rared::cli {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/command.h"
+#include "cli/args/command.h"
 #include "cli/dispatch.h"
 #include "json/value.h"
 

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/commands.h"
-#include "cli/items.h"
-#include "cli/overload.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/items.h"
+#include "cli/commands/overload.h"
 #include "core/unicode_case.h"
 #include "ipc/client.h"
 #include "platform/text.h"

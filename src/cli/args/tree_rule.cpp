@@ -1,5 +1,5 @@
 // The eight sub-commands of `rule`.
-#include "cli/tree.h"
+#include "cli/args/tree.h"
 
 namespace rared::cli {
 

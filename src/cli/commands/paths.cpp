@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "cli/app_paths.h"
-#include "cli/commands.h"
+#include "cli/commands/app_paths.h"
+#include "cli/commands/commands.h"
 #include "ipc/client.h"
 #include "ipc/instance.h"
 #include "platform/env.h"

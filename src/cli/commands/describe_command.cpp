@@ -3,10 +3,10 @@
 
 #include <utility>
 
-#include "cli/commands.h"
-#include "cli/describe.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/describe.h"
 #include "cli/output.h"
-#include "cli/skill.h"
+#include "cli/commands/skill.h"
 #include "platform/system.h"
 
 namespace rared::cli {

@@ -1,4 +1,4 @@
-#include "cli/value_parsers.h"
+#include "cli/args/value_parsers.h"
 
 #include <limits>
 #include <vector>

@@ -4,9 +4,9 @@
 #include <utility>
 #include <variant>
 
-#include "cli/commands.h"
+#include "cli/commands/commands.h"
 #include "cli/dispatch.h"
-#include "cli/overload.h"
+#include "cli/commands/overload.h"
 
 namespace rared::cli {
 

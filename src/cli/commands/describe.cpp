@@ -1,9 +1,9 @@
-#include "cli/describe.h"
+#include "cli/commands/describe.h"
 
 #include <string>
 #include <vector>
 
-#include "cli/tree.h"
+#include "cli/args/tree.h"
 #include "core/config_schema.h"
 #include "core/rules_schema.h"
 #include "ipc/request.h"

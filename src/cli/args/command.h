@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/arg_values.h"
+#include "cli/args/arg_values.h"
 
 namespace rared::cli {
 

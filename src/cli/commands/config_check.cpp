@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "cli/app_paths.h"
-#include "cli/commands.h"
-#include "cli/input_bounds.h"
+#include "cli/commands/app_paths.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/input_bounds.h"
 #include "core/config.h"
 #include "platform/files.h"
 

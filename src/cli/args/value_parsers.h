@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/arg_values.h"
+#include "cli/args/arg_values.h"
 #include "platform/result.h"
 
 namespace rared::cli {

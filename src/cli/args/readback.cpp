@@ -2,7 +2,7 @@
 #include <optional>
 #include <utility>
 
-#include "cli/tree.h"
+#include "cli/args/tree.h"
 
 namespace rared::cli {
 

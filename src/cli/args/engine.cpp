@@ -1,10 +1,10 @@
-#include "cli/engine.h"
+#include "cli/args/engine.h"
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
 
-#include "cli/value_parsers.h"
+#include "cli/args/value_parsers.h"
 #include "platform/text.h"
 
 namespace rared::cli {

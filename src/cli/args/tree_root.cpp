@@ -1,6 +1,6 @@
 // The root command `rared-avi` and its six global options.
-#include "cli/tree.h"
-#include "cli/grammar.h"
+#include "cli/args/tree.h"
+#include "cli/args/grammar.h"
 #include "version.h"
 
 namespace rared::cli {

@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "cli/commands.h"
-#include "cli/input_bounds.h"
-#include "cli/overload.h"
-#include "cli/rule_input.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/input_bounds.h"
+#include "cli/commands/overload.h"
+#include "cli/commands/rule_input.h"
 #include "core/rules_reader.h"
 #include "core/unicode_case.h"
 #include "ipc/client.h"
