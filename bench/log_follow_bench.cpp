@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "cli/log.h"
+#include "cli/commands/log.h"
 
 namespace {
 namespace fs = std::filesystem;

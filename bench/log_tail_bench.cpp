@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/log.h"
+#include "cli/commands/log.h"
 #include "platform/files.h"
 
 namespace {

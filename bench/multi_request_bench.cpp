@@ -24,9 +24,9 @@
 #include <string>
 #include <thread>
 
-#include "cli/command.h"
-#include "cli/commands.h"
-#include "cli/items.h"
+#include "cli/args/command.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/items.h"
 #include "ipc/client.h"
 #include "ipc/response.h"
 #include "pipe_server.h"

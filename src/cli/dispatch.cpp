@@ -4,8 +4,8 @@
 #include <utility>
 #include <variant>
 
-#include "cli/commands.h"
-#include "cli/overload.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/overload.h"
 #include "ipc/client.h"
 #include "json/reader.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command.h"
+#include "cli/args/command.h"
 #include "cli/output.h"
 #include "ipc/error.h"
 #include "ipc/method.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <variant>
 
-#include "cli/command.h"
+#include "cli/args/command.h"
 #include "cli/dispatch.h"
-#include "cli/grammar.h"
+#include "cli/args/grammar.h"
 #include "cli/output.h"
 #include "ipc/error.h"
 #include "ipc/instance.h"

@@ -14,15 +14,11 @@ namespace {
 
 using namespace rared::e2e;
 
-// The guide exactly as the source stores it (the text of its raw literal).
+// The guide exactly as the repository stores it.
 std::string stored_guide() {
-  std::ifstream in(rared::platform::path_from_utf8(std::string(RARED_SOURCE_DIR) + "/src/cli/skill.cpp"),
+  std::ifstream in(rared::platform::path_from_utf8(std::string(RARED_SOURCE_DIR) + "/src/cli/commands/skill_guide.md"),
                    std::ios::binary);
-  std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string open = "R\"GUIDE(", close = ")GUIDE\"";
-  std::size_t b = src.find(open), e = src.rfind(close);
-  if (b == std::string::npos || e == std::string::npos) return {};
-  return src.substr(b + open.size(), e - b - open.size());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(Describe, SkillPrintsTheStoredGuideByteForByteWithoutTheApplication) {

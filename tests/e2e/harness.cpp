@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include "instance_name.h"
 #include "platform/files.h"
 #include "platform/pipe.h"
 
@@ -17,17 +15,6 @@ namespace rared::e2e {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Random per test process, so that parallel test processes never meet.
-const std::string& process_tag() {
-  static const std::string tag = [] {
-    std::random_device rd;
-    std::ostringstream s;
-    s << std::hex << (rd() & 0xFFFFFF) << (std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFF);
-    return s.str();
-  }();
-  return tag;
-}
 
 std::string read_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -39,8 +26,7 @@ std::string read_bytes(const fs::path& p) {
 }  // namespace
 
 std::string unique_instance() {
-  static std::atomic<int> counter{0};
-  std::string name = "e2e-" + process_tag() + "-" + std::to_string(counter++);
+  std::string name = testing::unique_instance_name("e2e");
   if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
     name += "-";
     for (char c : std::string(info->name()).substr(0, 40)) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/grammar.h"
+#include "cli/args/grammar.h"
 #include "fuzz_check.h"
 
 using namespace rared;

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "cli/log.h"
+#include "cli/commands/log.h"
 #include "fuzz_check.h"
 #include "platform/files.h"
 #include "platform/text.h"

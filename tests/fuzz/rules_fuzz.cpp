@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/command.h"
-#include "cli/rule_input.h"
+#include "cli/args/command.h"
+#include "cli/commands/rule_input.h"
 #include "core/rules_reader.h"
 #include "core/rules_writer.h"
 #include "fuzz_check.h"

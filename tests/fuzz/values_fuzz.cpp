@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "cli/value_parsers.h"
+#include "cli/args/value_parsers.h"
 #include "fuzz_check.h"
 #include "json/uuid.h"
 #include "platform/text.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/describe.h"
+#include "cli/commands/describe.h"
 #include "json/writer.h"
 
 int main() {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../json_oracle.h"
-#include "cli/describe.h"
-#include "cli/tree.h"
-#include "cli/skill.h"
+#include "cli/commands/describe.h"
+#include "cli/args/tree.h"
+#include "cli/commands/skill.h"
 #include "ipc/error.h"
 #include "ipc/method.h"
 

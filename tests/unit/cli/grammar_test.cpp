@@ -1,6 +1,6 @@
 // Command lines through the whole parser: the parsed record, or the exact
 // reason with its stream and exit code.
-#include "cli/grammar.h"
+#include "cli/args/grammar.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/tree.h"
+#include "cli/args/tree.h"
 
 namespace rared::cli {
 namespace {

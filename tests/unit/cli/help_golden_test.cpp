@@ -1,5 +1,5 @@
 // Whole help pages, byte for byte.
-#include "cli/grammar.h"
+#include "cli/args/grammar.h"
 
 #include <gtest/gtest.h>
 

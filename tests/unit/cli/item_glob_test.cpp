@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/items.h"
-#include "cli/pulled_reply.h"
+#include "cli/commands/items.h"
+#include "cli/commands/pulled_reply.h"
 #include "ipc/response.h"
 
 namespace rared::cli {

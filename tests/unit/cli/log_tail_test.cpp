@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "cli/log.h"
+#include "cli/commands/log.h"
 #include "platform/files.h"
 
 namespace rared::cli {

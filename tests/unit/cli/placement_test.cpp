@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "cli/placement.h"
+#include "cli/commands/placement.h"
 
 namespace rared::cli {
 namespace {

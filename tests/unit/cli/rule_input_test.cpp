@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "cli/rule_input.h"
+#include "cli/commands/rule_input.h"
 
 namespace rared::cli {
 namespace {

@@ -1,5 +1,5 @@
 // The typed value readers: rectangles, sizes, integers and the negative-number rule.
-#include "cli/value_parsers.h"
+#include "cli/args/value_parsers.h"
 
 #include <gtest/gtest.h>
 

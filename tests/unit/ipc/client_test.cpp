@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "ipc/client.h"
+#include "instance_name.h"
 #include "ipc/instance.h"
 #include "pipe_server.h"
 #include "platform/pipe.h"
@@ -22,6 +23,7 @@ namespace rared::ipc {
 namespace {
 
 using rared::testing::PipeServer;
+using rared::testing::unique_instance_name;
 using rared::testing::ServerConnection;
 using Clock = std::chrono::steady_clock;
 
@@ -32,11 +34,7 @@ const char* const kClosedHint = "Check the app's log; if it crashed, start it ag
 const char* const kMalformedHint = "The app and the CLI may be different versions; reinstall or update both";
 
 // An instance name that no other test, build or process uses at the same time.
-std::string unique_instance(const char* tag) {
-  static std::atomic<int> counter{0};
-  const auto now = Clock::now().time_since_epoch().count();
-  return std::string("ipc-") + tag + "-" + std::to_string(now % 1000000007) + "-" + std::to_string(counter++);
-}
+std::string unique_instance(const char* tag) { return unique_instance_name(std::string("ipc-") + tag); }
 
 RunContext context(const std::string& instance, std::uint32_t timeout_ms = 15000) {
   RunContext ctx;

@@ -1,0 +1,201 @@
+// fence create (absolute, or beside another fence), fence move by coordinate
+// and fence resize: the forms that read something before they change it.
+
+#include <string>
+#include <utility>
+
+#include "cli/commands/commands.h"
+#include "cli/commands/placement.h"
+#include "ipc/client.h"
+#include "ipc/rect.h"
+#include "platform/files.h"
+
+namespace rared::cli {
+
+namespace m = ipc::methods;
+
+namespace {
+
+// The outcome of the last request of a command.
+CommandResult output_of(ipc::IpcResult<ipc::ResultWithWarning> reply) {
+  if (!reply) return rared::fail(std::move(reply).error());
+  ipc::ResultWithWarning result = std::move(reply).value();
+  return CommandOutput{std::move(result.warning), std::move(result.value), 0};
+}
+
+const std::string* string_member(const json::Value& value, std::string_view key) {
+  const json::Value* member = value.find(key);
+  return member != nullptr && member->is_string() ? &member->as_string() : nullptr;
+}
+
+// `--portal` made absolute the way the system resolves a full path; an
+// empty or unresolvable text goes on as typed.
+std::string resolve_portal_path(const std::string& dir) {
+  if (dir.empty() || dir.starts_with("\\\\?\\")) return dir;
+  auto absolute = platform::absolute_path(platform::path_from_utf8(dir));
+  if (!absolute) return dir;
+  return platform::path_to_utf8(*absolute);
+}
+
+}  // namespace
+
+ipc::IpcResult<FenceGeometry> fetch_fence_geometry(const RunContext& ctx, const std::string& selector) {
+  auto reply = ipc::ipc_request(ctx, m::FencesGet{.fence = selector});
+  if (!reply) return rared::fail(std::move(reply).error());
+  const json::Value& fence = reply->value;
+  const std::string* id = string_member(fence, "id");
+  if (const json::Value* rect_value = fence.find("rect")) {
+    if (auto rect = json::from_json_value<ipc::Rect>(*rect_value)) return FenceGeometry{id ? *id : selector, *rect};
+  }
+  const std::string* title = string_member(fence, "title");
+  const std::string* monitor = string_member(fence, "monitor");
+  return rared::fail(ipc::make_error(
+      ipc::ErrorCode::unsupported,
+      "fence " + (title ? *title : selector) + " has no on-screen geometry: its monitor " +
+          (monitor ? *monitor : std::string("?")) + " is disconnected",
+      "Reconnect that monitor, or `fence move <FENCE> --monitor <ID>` (see `monitor list`) to bring the fence to a "
+      "connected one"));
+}
+
+CommandResult run_fence_move_by_coordinates(const RunContext& ctx, FenceCmd::Move command) {
+  auto geometry = fetch_fence_geometry(ctx, command.fence);
+  if (!geometry) return rared::fail(std::move(geometry).error());
+  ipc::Rect rect = geometry->rect;
+  if (command.x) rect.x = *command.x;
+  if (command.y) rect.y = *command.y;
+  return output_of(ipc::ipc_request(ctx, m::FencesSetBounds{.fence = std::move(geometry->id), .rect = rect}));
+}
+
+CommandResult run_fence_resize(const RunContext& ctx, FenceCmd::Resize command) {
+  auto geometry = fetch_fence_geometry(ctx, command.fence);
+  if (!geometry) return rared::fail(std::move(geometry).error());
+  ipc::Rect rect = geometry->rect;
+  if (command.w) rect.w = *command.w;
+  if (command.h) rect.h = *command.h;
+  if (rect.w <= 0 || rect.h <= 0) {
+    return rared::fail(ipc::make_error(ipc::ErrorCode::invalid_value, "width and height must be positive"));
+  }
+  return output_of(ipc::ipc_request(ctx, m::FencesSetBounds{.fence = std::move(geometry->id), .rect = rect}));
+}
+
+namespace {
+
+// Like rect_to_json_value, with x and y as computed, even beyond 32 bits.
+json::Value placed_rect_to_json_value(const PlacedRect& rect) {
+  json::Value out = json::Value::object();
+  out.set("x", json::Value(static_cast<long long>(rect.x)));
+  out.set("y", json::Value(static_cast<long long>(rect.y)));
+  out.set("w", rect.w);
+  out.set("h", rect.h);
+  return out;
+}
+
+CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Side side, const std::string& selector,
+                            std::optional<std::string> portal) {
+  // The reference: its id and rectangle, then its title and monitor.
+  auto geometry = fetch_fence_geometry(ctx, selector);
+  if (!geometry) return rared::fail(std::move(geometry).error());
+  const ipc::Rect reference = geometry->rect;
+  auto second = ipc::ipc_request(ctx, m::FencesGet{.fence = geometry->id});
+  if (!second) return rared::fail(std::move(second).error());
+  const json::Value& reference_fence = second->value;
+  const std::string* title_member = string_member(reference_fence, "title");
+  const std::string reference_title = title_member ? *title_member : selector;
+  const json::Value* monitor_member = reference_fence.find("monitor");
+  const json::Value reference_monitor = monitor_member ? *monitor_member : json::Value();
+
+  auto monitors = ipc::ipc_request(ctx, m::MonitorsList{});
+  if (!monitors) return rared::fail(std::move(monitors).error());
+  const json::Value* monitor = nullptr;
+  if (monitors->value.is_array()) {
+    for (const json::Value& candidate : monitors->value.as_array()) {
+      const json::Value* id = candidate.find("id");
+      if ((id ? *id : json::Value()) == reference_monitor) {
+        monitor = &candidate;
+        break;
+      }
+    }
+  }
+  std::optional<ipc::Rect> work_area;
+  float dpi = base_dpi;
+  if (monitor != nullptr) {
+    if (const json::Value* area = monitor->find("workArea")) {
+      if (auto rect = json::from_json_value<ipc::Rect>(*area)) work_area = *rect;
+    }
+    dpi = monitor_dpi(monitor->find("dpi"));
+  }
+
+  // The gap: any failure here only means the default gap.
+  std::optional<std::int64_t> gap_reply;
+  if (auto gap = ipc::ipc_request(ctx, m::SettingsGet{.path = std::string("snapping.gapPx")})) {
+    gap_reply = json_value_as_i64(gap->value);
+  }
+  const std::int32_t gap = gap_in_physical_pixels(dpi, snapping_gap_dip(gap_reply));
+
+  const std::int32_t w = command.size ? command.size->w : reference.w;
+  const std::int32_t h = command.size ? command.size->h : reference.h;
+  const PlacedRect placed = place_beside(reference, side, gap, w, h);
+  const std::optional<ipc::Rect> fitting = as_rect(placed);
+
+  // A corner beyond the 32-bit range is on no monitor: refused like one that
+  // leaves the work area, also when the work area is not known.
+  if ((work_area && !fits_work_area(placed, *work_area)) || !fitting) {
+    ipc::IpcError error = ipc::make_error(
+        ipc::ErrorCode::invalid_value,
+        "a " + std::to_string(w) + "x" + std::to_string(h) + " fence " + std::string(side_option_word(side)) + " " +
+            reference_title + " would leave the work area of its monitor",
+        "Pass a smaller --size, pick another side, or give an explicit --rect");
+    json::Value details = json::Value::object();
+    details.set("rect", placed_rect_to_json_value(placed));
+    if (work_area) details.set("workArea", json::to_json_value(*work_area));
+    error.details = std::move(details);
+    return rared::fail(std::move(error));
+  }
+  const ipc::Rect rect = *fitting;
+
+  auto fences = ipc::ipc_request(ctx, m::FencesList{});
+  if (!fences) return rared::fail(std::move(fences).error());
+  std::vector<std::string> overlaps;
+  if (fences->value.is_array()) overlaps = collect_overlapping_fence_titles(rect, fences->value.as_array());
+
+  auto created = output_of(ipc::ipc_request(
+      ctx, m::FencesCreate{.title = std::move(command.title), .rect = rect, .monitor = std::nullopt,
+                           .portal = std::move(portal)}));
+  if (!created || overlaps.empty()) return created;
+  std::string warning = "the new fence overlaps ";
+  for (std::size_t i = 0; i < overlaps.size(); ++i) {
+    if (i > 0) warning += ", ";
+    warning += overlaps[i];
+  }
+  CommandOutput output = std::move(created).value();
+  output.warning = output.warning ? *output.warning + "; " + warning : warning;
+  return output;
+}
+
+}  // namespace
+
+CommandResult run_fence_create(const RunContext& ctx, FenceCmd::Create command) {
+  std::optional<std::string> portal;
+  if (command.portal) portal = resolve_portal_path(*command.portal);
+
+  const std::pair<const std::optional<std::string>*, Side> sides[] = {
+      {&command.below, Side::Below},
+      {&command.above, Side::Above},
+      {&command.right_of, Side::RightOf},
+      {&command.left_of, Side::LeftOf},
+  };
+  for (const auto& [selector, side] : sides) {
+    if (*selector) return create_beside(ctx, command, side, **selector, std::move(portal));
+  }
+  if (command.size) {
+    return rared::fail(ipc::make_error(ipc::ErrorCode::usage,
+                                       "--size goes with --below, --above, --right-of or --left-of",
+                                       "Use --rect X,Y,W,H for an absolute position and size"));
+  }
+  return output_of(ipc::ipc_request(ctx, m::FencesCreate{.title = std::move(command.title),
+                                                         .rect = command.rect,
+                                                         .monitor = std::move(command.monitor),
+                                                         .portal = std::move(portal)}));
+}
+
+}  // namespace rared::cli

@@ -1,0 +1,65 @@
+#pragma once
+// What the tool holds in memory for each input, and where the limits live.
+//
+// Every input is read by the same JSON reader (json/reader.h). Its nesting
+// budget, json::Reader::kDepthBudget (128), bounds the depth of every value
+// that is read, and so every recursion that reads, copies, writes or frees a
+// value; a value that is only skipped (an unknown member) is passed over
+// without recursion at any depth, keeping one byte per open level. Sizes have
+// no limit of their own: an input is held whole, plus what is read from it.
+//
+//   input                      held at most
+//   -------------------------  ------------------------------------------------
+//   rule import FILE or -      the bytes of the file or standard input, then
+//                              the rule set read from them
+//   rule add --json            the argument, then the conditions read from it
+//   config check               the bytes of the file, then the configuration
+//                              and the lint's findings
+//   a reply line               the 8 KiB read buffer (platform/pipe.h) and the
+//                              line collected whole, then the reply read from it
+//   watch                      the line being read and at most
+//                              ipc::event_queue_capacity (ipc/client.h) read
+//                              events waiting for the printer; when they are
+//                              that many the pipe is not read until the printer
+//                              catches up, and the application's writes wait
+//   log                        see cli/commands/log.h
+//
+// Files are read only when they are regular files
+// (platform::FileReader::open): a device or a pipe might never end, and is
+// refused like a file that cannot be opened. Standard input is read to its end,
+// whatever it is.
+//
+// An input that outgrows memory ends its command with the internal error
+// "cannot read {what}: out of memory" (reading_input below; for replies the
+// pipe worker in ipc/client.cpp), never with an abort.
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <string_view>
+#include <utility>
+
+#include "ipc/error.h"
+
+namespace rared::cli {
+
+// internal "cannot read {what}: out of memory".
+inline ipc::IpcError out_of_memory_error(std::string_view what) {
+  return ipc::make_error(ipc::ErrorCode::internal, "cannot read " + std::string(what) + ": out of memory");
+}
+
+// Runs `work`, which reads the input `what` and works on what it read, and
+// turns an allocation failure inside it into out_of_memory_error. Whatever
+// `work` had allocated is released before the error is made.
+template <class Work>
+std::invoke_result_t<Work> reading_input(std::string_view what, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return rared::fail(out_of_memory_error(what));
+}
+
+}  // namespace rared::cli

@@ -1,0 +1,129 @@
+// The selection of `item move --glob`, made while the items.list reply is
+// read: a desktop of 100,000 items is a reply of some 40 MB, and building it
+// as a tree only to read three members of each item cost more than all else.
+
+#include <memory>
+#include <utility>
+
+#include "cli/commands/items.h"
+#include "core/glob.h"
+#include "json/pass.h"
+#include "cli/commands/pulled_reply.h"
+#include "json/record.h"
+
+namespace rared::cli {
+
+namespace {
+
+struct Selector {
+  core::GlobPattern pattern;
+  bool from_given = false;
+};
+
+// The members of one item that the selection looks at; nullopt where the
+// member is absent or not a string.
+struct ItemKeys {
+  std::optional<std::string> id, name, path, assigned_by;
+};
+
+bool selects(const Selector& s, const ItemKeys& item) {
+  if (!s.from_given && item.assigned_by && *item.assigned_by == "portal") return false;
+  if (item.path) {
+    const std::string_view file_name = item_file_name(*item.path);
+    if (!file_name.empty() && s.pattern.matches(file_name)) return true;
+  }
+  return item.name && !item.name->empty() && s.pattern.matches(*item.name);
+}
+
+// The reply's result: whether one was given (null counts as absent) and the
+// ids selected from it.
+struct SelectedIds {
+  const Selector* selector = nullptr;
+  bool present = false;
+  json::Array ids;
+};
+
+}  // namespace
+
+}  // namespace rared::cli
+
+namespace rared::json {
+
+// Reads like an optional json::Value, with the same checks and failures, but
+// keeps only the selected ids.
+template <>
+struct Codec<cli::SelectedIds> {
+  static bool read(Reader& r, cli::SelectedIds& out) {
+    if (r.failed()) return false;
+    out.ids.clear();
+    out.present = r.peek() != 'n';
+    if (!out.present) return r.read_null();
+    if (r.peek() != '[') return pass_value(r);
+    if (!r.begin_array()) return false;
+    bool first = true;
+    for (;;) {
+      bool has = false;
+      if (!r.next_element(first, has)) return false;
+      if (!has) break;
+      if (r.peek() != '{') {
+        if (!pass_value(r)) return false;
+        continue;
+      }
+      cli::ItemKeys item;
+      if (!read_item(r, item)) return false;
+      if (item.id && cli::selects(*out.selector, item)) out.ids.emplace_back(std::move(*item.id));
+    }
+    return r.end_array();
+  }
+
+  static bool read_item(Reader& r, cli::ItemKeys& item) {
+    if (!r.begin_object()) return false;
+    bool first = true;
+    for (;;) {
+      bool has = false;
+      std::string_view key;
+      if (!r.next_key(first, key, has)) return false;
+      if (!has) break;
+      std::optional<std::string>* slot = key == "id"           ? &item.id
+                                         : key == "name"       ? &item.name
+                                         : key == "path"       ? &item.path
+                                         : key == "assignedBy" ? &item.assigned_by
+                                                               : nullptr;
+      if (!r.colon()) return false;
+      if (r.peek() < 0) return r.fail_peek(syntax::kEofValue);
+      if (slot != nullptr && r.peek() == '"') {
+        std::string_view s;
+        if (!r.read_str(s)) return false;
+        slot->emplace(s);
+        continue;
+      }
+      if (slot != nullptr) slot->reset();
+      if (!pass_value(r)) return false;
+    }
+    return r.end_object();
+  }
+};
+
+}  // namespace rared::json
+
+namespace rared::cli {
+
+std::string_view item_file_name(std::string_view path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  if (cut != std::string_view::npos) path.remove_prefix(cut + 1);
+  return path;
+}
+
+ipc::ReplyReader glob_selecting_reply_reader(std::string pattern, bool from_given) {
+  auto selector = std::make_shared<const Selector>(Selector{core::GlobPattern(pattern), from_given});
+  return [selector](std::string_view text) -> rared::Result<ipc::Response, std::string> {
+    SelectedIds result;
+    result.selector = selector.get();
+    return read_pulled_reply(text, std::move(result), [](SelectedIds& ids) -> std::optional<json::Value> {
+      if (!ids.present) return std::nullopt;
+      return json::Value(std::move(ids.ids));
+    });
+  };
+}
+
+}  // namespace rared::cli
