@@ -33,9 +33,10 @@ std::string generate(std::size_t target_bytes) {
   while (out.size() < items_bytes) {
     if (items) out += ",";
     std::string id = uuid_for(0x11111111, items);
-    out += "\n    \"" + id + "\": {\"id\": \"" + id + "\", \"key\": {\"path\": \"c:\\\\users\\\\ann\\\\desktop\\\\file " +
-           std::to_string(items) + ".txt\"}, \"origin\": \"userDesktop\", \"displayName\": \"file " +
-           std::to_string(items) + "\", \"fileId\": 844424930131" + std::to_string(items % 10) +
+    out += "\n    \"" + id + "\": {\"id\": \"" + id +
+           "\", \"key\": {\"path\": \"c:\\\\users\\\\ann\\\\desktop\\\\file " + std::to_string(items) +
+           ".txt\"}, \"origin\": \"userDesktop\", \"displayName\": \"file " + std::to_string(items) +
+           "\", \"fileId\": 844424930131" + std::to_string(items % 10) +
            ", \"mtime\": 1700000000, \"isFolder\": false, \"attrs\": 32, \"iconKey\": {\"byExt\": \".txt\"}, "
            "\"size\": 12345, \"openCount\": 3, \"lastOpened\": 1700001000}";
     ++items;

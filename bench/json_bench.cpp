@@ -41,10 +41,10 @@ namespace rared::json {
 template <>
 struct Record<Entry> {
   static constexpr std::string_view name = "Entry";
-  static constexpr auto fields = std::make_tuple(
-      field("id", &Entry::id), field("title", &Entry::title), field("x", &Entry::x), field("y", &Entry::y),
-      field("scale", &Entry::scale), field("rolledUp", &Entry::rolled_up), field("tags", &Entry::tags),
-      field("note", &Entry::note, Need::Optional));
+  static constexpr auto fields =
+      std::make_tuple(field("id", &Entry::id), field("title", &Entry::title), field("x", &Entry::x),
+                      field("y", &Entry::y), field("scale", &Entry::scale), field("rolledUp", &Entry::rolled_up),
+                      field("tags", &Entry::tags), field("note", &Entry::note, Need::Optional));
 };
 }  // namespace rared::json
 
@@ -54,8 +54,14 @@ const std::string& document() {
   static const std::string doc = [] {
     std::mt19937_64 rng(42);
     std::string out = "[";
-    const char* words[] = {"Work", "Projects", "B\xc3\xbcro", "\xe6\x96\x87\xe6\xa1\xa3", "Games \xf0\x9f\x8e\xae",
-                           "Downloads", "Tab\\tquoted \\\"x\\\"", "Photos 2024"};
+    const char* words[] = {"Work",
+                           "Projects",
+                           "B\xc3\xbcro",
+                           "\xe6\x96\x87\xe6\xa1\xa3",
+                           "Games \xf0\x9f\x8e\xae",
+                           "Downloads",
+                           "Tab\\tquoted \\\"x\\\"",
+                           "Photos 2024"};
     std::size_t i = 0;
     while (out.size() < 24u * 1024u * 1024u) {
       if (i > 0) out += ',';

@@ -53,7 +53,8 @@ fs::path make_log(std::uint64_t size) {
   std::string piece;
   std::uint64_t written = 0;
   for (std::uint64_t i = 0; written < size; ++i) {
-    piece += "2026-12-16T15:00:00.000Z INFO  fence.changed id=" + std::to_string(i) + " title=B\xC3\xBCro rect=10,20,300,200\n";
+    piece += "2026-12-16T15:00:00.000Z INFO  fence.changed id=" + std::to_string(i) +
+             " title=B\xC3\xBCro rect=10,20,300,200\n";
     if (piece.size() >= (1u << 20)) {
       out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
       written += piece.size();
@@ -138,10 +139,12 @@ int main(int argc, char** argv) {
   const fs::path log = make_log(size);
   const double rss_before = peak_rss_mb();
   benchmark::RegisterBenchmark("cat", [log](benchmark::State& s) { cat(s, log); })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("log_tail_50", [log](benchmark::State& s) { log_tail(s, log, 50); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("log_whole", [log](benchmark::State& s) { log_tail(s, log, 0); })
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("log_tail_50", [log](benchmark::State& s) {
+    log_tail(s, log, 50);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("log_whole", [log](benchmark::State& s) {
+    log_tail(s, log, 0);
+  })->Unit(benchmark::kMillisecond);
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

@@ -156,8 +156,8 @@ void run_against_stand_in(benchmark::State& state, Run run) {
 
 void BM_ItemMoveGlob100k(benchmark::State& state) {
   run_against_stand_in(state, [](const ipc::RunContext& ctx) {
-    cli::ItemCmd command{cli::ItemCmd::Move{.items = {}, .glob = "*.pdf", .from = std::nullopt, .to = "Docs",
-                                            .dry_run = false}};
+    cli::ItemCmd command{
+        cli::ItemCmd::Move{.items = {}, .glob = "*.pdf", .from = std::nullopt, .to = "Docs", .dry_run = false}};
     return cli::run_item_command(ctx, std::move(command));
   });
 }

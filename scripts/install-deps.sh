@@ -4,7 +4,8 @@
 #   native: the native build and its tests (compiler, CMake, Ninja, GoogleTest,
 #           the test oracle, the Unicode data, Python for the schema check)
 #   all (default): native, plus clang and its runtime (the sanitizer build
-#           and the fuzz targets), mingw-w64 (the Windows build), wine (to
+#           and the fuzz targets), clang-format (the format check),
+#           mingw-w64 (the Windows build), wine (to
 #           run it), Google Benchmark (bench/),
 #           git (scripts/test.sh tests a copy of the tracked files) and ccache
 #           (that copy and the later builds share compiled objects)
@@ -19,7 +20,7 @@ native=(
   libgtest-dev libgmock-dev googletest
   nlohmann-json3-dev unicode-data python3 python3-jsonschema
 )
-extra=(clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine64 libbenchmark-dev git ccache)
+extra=(clang clang-format libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine64 libbenchmark-dev git ccache)
 case "$set_name" in
   native) packages=("${native[@]}") ;;
   all)    packages=("${native[@]}" "${extra[@]}") ;;

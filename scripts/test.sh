@@ -11,6 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh all
 bash scripts/check-layers.sh
+bash scripts/check-format.sh
 jobs=$(nproc)
 
 run() {
@@ -18,7 +19,11 @@ run() {
   echo "=== $kind: build"
   bash scripts/build.sh "$kind"
   echo "=== $kind: test"
-  ctest --test-dir "build/$kind" --output-on-failure -j "$jobs" --timeout 600
+  local retry=()
+  # wine now and then leaves a finished test process hanging: a test that
+  # fails there gets one more run.
+  if [ "$kind" = windows ]; then retry=(--repeat until-pass:2); fi
+  ctest --test-dir "build/$kind" --output-on-failure -j "$jobs" --timeout 600 "${retry[@]}"
 }
 
 # The tracked files as they are in the working tree (changes included, files

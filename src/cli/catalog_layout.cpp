@@ -8,8 +8,8 @@
 namespace rared::cli {
 
 namespace {
-constexpr std::array<std::string_view, 7> catalog_key_order = {
-    "cli", "protocol", "exitCodes", "errorCodes", "commands", "schemas", "notes"};
+constexpr std::array<std::string_view, 7> catalog_key_order = {"cli",      "protocol", "exitCodes", "errorCodes",
+                                                               "commands", "schemas",  "notes"};
 }
 
 std::vector<std::pair<std::string_view, const json::Value*>> describe_key_order_iter(const json::Object& catalog) {

@@ -76,36 +76,34 @@ CommandResult run_backup(const RunContext& ctx, BackupCmd command) {
 }
 
 CommandResult run_peek(const RunContext& ctx, PeekCmd command) {
-  return std::visit(
-      Overload{
-          [&](PeekCmd::Start&) { return run_single_request(ctx, m::PeekStart{}); },
-          [&](PeekCmd::End&) { return run_single_request(ctx, m::PeekEnd{}); },
-      },
-      command.cmd);
+  return std::visit(Overload{
+                        [&](PeekCmd::Start&) { return run_single_request(ctx, m::PeekStart{}); },
+                        [&](PeekCmd::End&) { return run_single_request(ctx, m::PeekEnd{}); },
+                    },
+                    command.cmd);
 }
 
 }  // namespace
 
 CommandResult run_command(const RunContext& ctx, CliCommand command) {
-  return std::visit(
-      Overload{
-          [&](CliCommand::Status&) { return run_single_request(ctx, m::StatusGet{}); },
-          [&](CliCommand::Monitor&) { return run_single_request(ctx, m::MonitorsList{}); },
-          [&](CliCommand::Describe& c) { return run_describe(ctx, std::move(c)); },
-          [&](CliCommand::Skill&) { return run_skill(ctx); },
-          [&](CliCommand::Fence& c) { return run_fence_command(ctx, std::move(c.cmd)); },
-          [&](CliCommand::Item& c) { return run_item_command(ctx, std::move(c.cmd)); },
-          [&](CliCommand::Settings& c) { return run_settings(ctx, std::move(c.cmd)); },
-          [&](CliCommand::Rule& c) { return run_rule_command(ctx, std::move(c.cmd)); },
-          [&](CliCommand::Snapshot& c) { return run_snapshot(ctx, std::move(c.cmd)); },
-          [&](CliCommand::Config& c) { return run_config(ctx, std::move(c.cmd)); },
-          [&](CliCommand::Backup& c) { return run_backup(ctx, std::move(c.cmd)); },
-          [&](CliCommand::Peek& c) { return run_peek(ctx, std::move(c.cmd)); },
-          [&](CliCommand::Watch& c) { return run_watch(ctx, std::move(c)); },
-          [&](CliCommand::Log& c) { return run_log(ctx, std::move(c)); },
-          [&](CliCommand::Paths&) { return run_paths(ctx); },
-      },
-      command.cmd);
+  return std::visit(Overload{
+                        [&](CliCommand::Status&) { return run_single_request(ctx, m::StatusGet{}); },
+                        [&](CliCommand::Monitor&) { return run_single_request(ctx, m::MonitorsList{}); },
+                        [&](CliCommand::Describe& c) { return run_describe(ctx, std::move(c)); },
+                        [&](CliCommand::Skill&) { return run_skill(ctx); },
+                        [&](CliCommand::Fence& c) { return run_fence_command(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Item& c) { return run_item_command(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Settings& c) { return run_settings(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Rule& c) { return run_rule_command(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Snapshot& c) { return run_snapshot(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Config& c) { return run_config(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Backup& c) { return run_backup(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Peek& c) { return run_peek(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Watch& c) { return run_watch(ctx, std::move(c)); },
+                        [&](CliCommand::Log& c) { return run_log(ctx, std::move(c)); },
+                        [&](CliCommand::Paths&) { return run_paths(ctx); },
+                    },
+                    command.cmd);
 }
 
 }  // namespace rared::cli

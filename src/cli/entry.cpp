@@ -44,8 +44,10 @@ int run_main(const std::vector<std::string>& args) {
   ParseOutcome parsed = parse_command_line(args);
   if (auto* exit = std::get_if<ParseExit>(&parsed)) {
     // Help, version and usage errors: the parser's own plain text.
-    if (exit->stream == OutStream::Stdout) print_stdout(exit->text, false);
-    else (void)platform::write_stderr(exit->text);
+    if (exit->stream == OutStream::Stdout)
+      print_stdout(exit->text, false);
+    else
+      (void)platform::write_stderr(exit->text);
     return exit->exit_code;
   }
   Cli cli = std::move(std::get<Cli>(parsed));

@@ -35,7 +35,10 @@ json::Value take_member(json::Object& object, const std::string& key) {
   auto it = object.find(key);
   if (it == object.end()) {
     for (auto j = object.begin(); j != object.end(); ++j) {
-      if (ascii_iequals(j->first, key)) { it = j; break; }
+      if (ascii_iequals(j->first, key)) {
+        it = j;
+        break;
+      }
     }
   }
   if (it == object.end()) return json::Value();
@@ -64,8 +67,10 @@ json::Value project_fields(json::Value value, const std::vector<FieldPath>& path
     bool whole = false;
     for (const FieldPath& other : paths) {
       if (other.front() != head) continue;
-      if (other.size() == 1) whole = true;
-      else tails.emplace_back(other.begin() + 1, other.end());
+      if (other.size() == 1)
+        whole = true;
+      else
+        tails.emplace_back(other.begin() + 1, other.end());
     }
     json::Value member = take_member(input, head);
     out.emplace(head, whole ? std::move(member) : project_fields(std::move(member), tails));

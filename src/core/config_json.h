@@ -78,8 +78,8 @@ template <>
 struct Enum<core::SortMode> {
   static constexpr std::string_view name = "SortMode";
   static constexpr const auto& names = core::kSortModeNames;
-  static constexpr std::array<std::string_view, 6> docs = {"", "", "", "", "",
-                                                           "Most-opened first (launch count kept per item)."};
+  static constexpr std::array<std::string_view, 6> docs = {"", "", "",
+                                                           "", "", "Most-opened first (launch count kept per item)."};
 };
 template <>
 struct Enum<core::ViewLayout> {
@@ -102,8 +102,7 @@ struct Enum<core::FenceKind> {
   static constexpr std::string_view name = "FenceKind";
   static constexpr const auto& names = core::kFenceKindNames;
   static constexpr std::array<std::string_view, 3> docs = {
-      "",
-      "The system \"\xE6\xA1\x8C\xE9\x9D\xA2\" fence that receives everything unassigned. Exactly one per layout.",
+      "", "The system \"\xE6\xA1\x8C\xE9\x9D\xA2\" fence that receives everything unassigned. Exactly one per layout.",
       ""};
 };
 template <>
@@ -156,12 +155,13 @@ template <>
 struct Record<core::QuickHideSettings> {
   using T = core::QuickHideSettings;
   static constexpr std::string_view name = "QuickHideSettings";
-  static constexpr auto fields = std::make_tuple(
-      field("enabled", &T::enabled, Need::Defaulted), field("scope", &T::scope, Need::Defaulted),
-      field("alwaysShowAtStartup", &T::always_show_at_startup, Need::Defaulted),
-      field("delayMs", &T::delay_ms, Need::Defaulted), field("autoHideIdleSec", &T::auto_hide_idle_sec, Need::Defaulted),
-      field("autoShowOnUse", &T::auto_show_on_use, Need::Defaulted),
-      field("wallpaperEngineClassWhitelist", &T::wallpaper_engine_class_whitelist, Need::Defaulted));
+  static constexpr auto fields =
+      std::make_tuple(field("enabled", &T::enabled, Need::Defaulted), field("scope", &T::scope, Need::Defaulted),
+                      field("alwaysShowAtStartup", &T::always_show_at_startup, Need::Defaulted),
+                      field("delayMs", &T::delay_ms, Need::Defaulted),
+                      field("autoHideIdleSec", &T::auto_hide_idle_sec, Need::Defaulted),
+                      field("autoShowOnUse", &T::auto_show_on_use, Need::Defaulted),
+                      field("wallpaperEngineClassWhitelist", &T::wallpaper_engine_class_whitelist, Need::Defaulted));
   // Read and kept, but not published in the schema.
   static constexpr std::array<std::string_view, 6> unpublished = {
       "scope", "alwaysShowAtStartup", "delayMs", "autoHideIdleSec", "autoShowOnUse", "wallpaperEngineClassWhitelist"};
@@ -236,9 +236,9 @@ struct Record<core::Settings> {
   using T = core::Settings;
   static constexpr std::string_view name = "Settings";
   static constexpr auto fields = std::make_tuple(
-      field("language", &T::language, Need::Defaulted), field("backdrop", &T::backdrop),
-      field("theme", &T::theme),
-      field("themeStyle", &T::theme_style, Need::Defaulted, "Material style is independent of the light/dark preference."),
+      field("language", &T::language, Need::Defaulted), field("backdrop", &T::backdrop), field("theme", &T::theme),
+      field("themeStyle", &T::theme_style, Need::Defaulted,
+            "Material style is independent of the light/dark preference."),
       field("titleAlign", &T::title_align, Need::Defaulted,
             "Where every fence's title (or tab strip) sits in its title row."),
       field("iconSize", &T::icon_size), field("quickHide", &T::quick_hide), field("rollUp", &T::roll_up),
@@ -261,11 +261,12 @@ template <>
 struct Record<core::NormGeometry> {
   using T = core::NormGeometry;
   static constexpr std::string_view name = "NormGeometry";
-  static constexpr std::string_view doc = "Fence geometry relative to a monitor's work area, in DIPs (plan \xC2\xA7" "7.4).";
-  static constexpr auto fields =
-      std::make_tuple(field("monitor", &T::monitor), field("x", &T::x), field("y", &T::y), field("w", &T::w),
-                      field("h", &T::h), field("workW", &T::work_w), field("workH", &T::work_h),
-                      field("anchor", &T::anchor));
+  static constexpr std::string_view doc =
+      "Fence geometry relative to a monitor's work area, in DIPs (plan \xC2\xA7"
+      "7.4).";
+  static constexpr auto fields = std::make_tuple(field("monitor", &T::monitor), field("x", &T::x), field("y", &T::y),
+                                                 field("w", &T::w), field("h", &T::h), field("workW", &T::work_w),
+                                                 field("workH", &T::work_h), field("anchor", &T::anchor));
 };
 
 template <>
@@ -274,10 +275,11 @@ struct Record<core::AppearanceOverride> {
   static constexpr std::string_view name = "AppearanceOverride";
   static constexpr auto fields = std::make_tuple(
       field("tintRgb", &T::tint_rgb, Need::Optional, "Colour wash over the glass."),
-      field("opacity", &T::opacity, Need::Optional,
-            "Glass opacity multiplier (None = 1): 0.55 \xE6\x9B\xB4\xE9\x80\x8F\xE6\x98\x8E, 1.6 "
-            "\xE6\x9B\xB4\xE5\x8E\x9A\xE5\xAE\x9E, 0 \xE5\x85\xA8\xE9\x80\x8F\xE6\x98\x8E \xE2\x80\x94 no plate at all\n"
-            "until the pointer is over the fence."),
+      field(
+          "opacity", &T::opacity, Need::Optional,
+          "Glass opacity multiplier (None = 1): 0.55 \xE6\x9B\xB4\xE9\x80\x8F\xE6\x98\x8E, 1.6 "
+          "\xE6\x9B\xB4\xE5\x8E\x9A\xE5\xAE\x9E, 0 \xE5\x85\xA8\xE9\x80\x8F\xE6\x98\x8E \xE2\x80\x94 no plate at all\n"
+          "until the pointer is over the fence."),
       field("backdrop", &T::backdrop, Need::Optional),
       field("titleRgb", &T::title_rgb, Need::Defaulted, "Title text colour (None = theme text colour).")
           .write_none_as_null(),
@@ -317,10 +319,9 @@ template <>
 struct Record<core::ItemRef> {
   using T = core::ItemRef;
   static constexpr std::string_view name = "ItemRef";
-  static constexpr auto fields =
-      std::make_tuple(field("itemId", &T::item_id),
-                      field("manualIndex", &T::manual_index, Need::Defaulted).write_none_as_null(),
-                      field("assignedBy", &T::assigned_by));
+  static constexpr auto fields = std::make_tuple(
+      field("itemId", &T::item_id), field("manualIndex", &T::manual_index, Need::Defaulted).write_none_as_null(),
+      field("assignedBy", &T::assigned_by));
 };
 
 template <>
@@ -346,7 +347,8 @@ struct Record<core::Fence> {
             "longer tabs are ignored; tabs missing here are appended in layout order."),
       field("portalNavigate", &T::portal_navigate, Need::Defaulted,
             "Folder portal: double-clicking a subfolder opens it inside the portal; off = open it in Explorer."),
-      field("hideTitleIcon", &T::hide_title_icon, Need::Defaulted, "Folder portal: hide the folder glyph before the title."),
+      field("hideTitleIcon", &T::hide_title_icon, Need::Defaulted,
+            "Folder portal: hide the folder glyph before the title."),
       field("hideWhenEmpty", &T::hide_when_empty, Need::Defaulted,
             "Inbox: no window while it holds no items (\xE4\xB8\xBA\xE7\xA9\xBA\xE6\x97\xB6\xE8\x87\xAA\xE5\x8A\xA8"
             "\xE9\x9A\x90\xE8\x97\x8F); the next item to land on the\ndesktop brings it back at its saved spot."),
@@ -382,14 +384,14 @@ struct Record<core::Layout> {
       "items, tabs, views): the layout shown last holds them as they are, and showing another\n"
       "layout carries them over, keeping that layout's geometry and roll state for each fence it\n"
       "had.";
-  static constexpr auto fields = std::make_tuple(
-      field("fingerprint", &T::fingerprint, Need::Required,
-            "Monitor identities; the layout applies when they are the connected monitors (each found\n"
-            "by id, model or GDI name)."),
-      field("fences", &T::fences),
-      field("shown", &T::shown, Need::Defaulted,
-            "Raised each time the layout is shown; the highest one is the layout shown last. 0 in\n"
-            "files from 0.1.3 and earlier, which kept separate fences per monitor set."));
+  static constexpr auto fields =
+      std::make_tuple(field("fingerprint", &T::fingerprint, Need::Required,
+                            "Monitor identities; the layout applies when they are the connected monitors (each found\n"
+                            "by id, model or GDI name)."),
+                      field("fences", &T::fences),
+                      field("shown", &T::shown, Need::Defaulted,
+                            "Raised each time the layout is shown; the highest one is the layout shown last. 0 in\n"
+                            "files from 0.1.3 and earlier, which kept separate fences per monitor set."));
 };
 
 // ---- Items ----
@@ -415,11 +417,13 @@ struct Record<core::Item> {
       field("size", &T::size, Need::Defaulted,
             "File size in bytes (0 for folders); used by \"\xE6\x8C\x89\xE5\xA4\xA7\xE5\xB0\x8F\" sorting."),
       field("openCount", &T::open_count, Need::Defaulted,
-            "How often the item was launched from a fence (\"\xE6\x8C\x89\xE6\x89\x93\xE5\xBC\x80\xE6\xAC\xA1\xE6\x95\xB0\" "
+            "How often the item was launched from a fence "
+            "(\"\xE6\x8C\x89\xE6\x89\x93\xE5\xBC\x80\xE6\xAC\xA1\xE6\x95\xB0\" "
             "sorting)."),
-      field("lastOpened", &T::last_opened, Need::Defaulted,
-            "Unix seconds of the last launch from a fence (the \"\xE9\x97\xB2\xE7\xBD\xAE\xE5\xA4\xA9\xE6\x95\xB0\" rule "
-            "condition).")
+      field(
+          "lastOpened", &T::last_opened, Need::Defaulted,
+          "Unix seconds of the last launch from a fence (the \"\xE9\x97\xB2\xE7\xBD\xAE\xE5\xA4\xA9\xE6\x95\xB0\" rule "
+          "condition).")
           .write_none_as_null());
 };
 
@@ -455,8 +459,8 @@ struct Record<core::Config> {
             "only, the app ignores its value."),
       field("schemaVersion", &T::schema_version), field("settings", &T::settings),
       field("items", &T::items, Need::Required, "Global item table keyed by id."),
-      field("layouts", &T::layouts, Need::Required, "One layout per monitor configuration."),
-      field("rules", &T::rules), field("undoLog", &T::undo_log, Need::Defaulted),
+      field("layouts", &T::layouts, Need::Required, "One layout per monitor configuration."), field("rules", &T::rules),
+      field("undoLog", &T::undo_log, Need::Defaulted),
       field("snapshots", &T::snapshots, Need::Defaulted, "Saved layouts the user can return to."));
 };
 
@@ -464,11 +468,11 @@ struct Record<core::Config> {
 
 // Settings publishes one default at full width; the hand-written codecs
 // describe their own shapes (config_schema.cpp).
-#define RARED_CONFIG_NAMED_SCHEMA(Type, Name)                                           \
-  template <>                                                                           \
-  struct SchemaOf<core::Type> : NamedSchema<SchemaOf<core::Type>> {                     \
-    static constexpr std::string_view name = Name;                                      \
-    static Value json_schema(SchemaBuilder& b);                                         \
+#define RARED_CONFIG_NAMED_SCHEMA(Type, Name)                       \
+  template <>                                                       \
+  struct SchemaOf<core::Type> : NamedSchema<SchemaOf<core::Type>> { \
+    static constexpr std::string_view name = Name;                  \
+    static Value json_schema(SchemaBuilder& b);                     \
   };
 RARED_CONFIG_NAMED_SCHEMA(Settings, "Settings")
 RARED_CONFIG_NAMED_SCHEMA(Backdrop, "Backdrop")

@@ -16,9 +16,7 @@ std::string fence_subject(const Fence& f) { return "fence:" + f.title; }
 
 // Whether the text names a folder on this machine, following links; a path
 // that cannot be examined counts as no folder.
-bool is_existing_folder(const std::string& utf8_path) {
-  return platform::is_dir(platform::path_from_utf8(utf8_path));
-}
+bool is_existing_folder(const std::string& utf8_path) { return platform::is_dir(platform::path_from_utf8(utf8_path)); }
 
 // Fences by id; where an id repeats, the first fence with it (in layout
 // order) is the one found. Looking a fence up costs the same however many
@@ -42,8 +40,7 @@ void lint_layout(const Config& config, std::size_t index, FenceIndex& all_fences
 
   bool has_inbox = false;
   for (const Fence& f : layout.fences) has_inbox = has_inbox || f.kind == FenceKind::Inbox;
-  if (!has_inbox)
-    out.push_back({"no inbox fence; the app adds one on load", "layout:" + idx, FindingLevel::Warning});
+  if (!has_inbox) out.push_back({"no inbox fence; the app adds one on load", "layout:" + idx, FindingLevel::Warning});
 
   FenceIndex in_layout;
   for (const Fence& f : layout.fences) {
@@ -61,7 +58,8 @@ void lint_layout(const Config& config, std::size_t index, FenceIndex& all_fences
                            "; shown as its own window",
                        fence_subject(f), FindingLevel::Warning});
       } else if (host->tab_host) {
-        out.push_back({"tab host " + quoted_text(host->title) + " is itself a tab", fence_subject(f), FindingLevel::Warning});
+        out.push_back(
+            {"tab host " + quoted_text(host->title) + " is itself a tab", fence_subject(f), FindingLevel::Warning});
       }
     }
     if (const auto* folder = std::get_if<FolderSource>(&f.source)) {
@@ -82,9 +80,7 @@ void lint_layout(const Config& config, std::size_t index, FenceIndex& all_fences
 
 }  // namespace
 
-std::string_view finding_level_name(FindingLevel level) {
-  return level == FindingLevel::Error ? "error" : "warning";
-}
+std::string_view finding_level_name(FindingLevel level) { return level == FindingLevel::Error ? "error" : "warning"; }
 
 std::vector<ConfigFinding> lint_config(const Config& config) {
   std::vector<ConfigFinding> out;
@@ -119,8 +115,7 @@ std::vector<ConfigFinding> lint_config(const Config& config) {
                        subject, FindingLevel::Error});
       }
     }
-    if (rule.all_of.empty())
-      out.push_back({"no conditions: the rule never matches", subject, FindingLevel::Warning});
+    if (rule.all_of.empty()) out.push_back({"no conditions: the rule never matches", subject, FindingLevel::Warning});
   }
 
   const Target& def = config.rules.default_target;
@@ -130,9 +125,9 @@ std::vector<ConfigFinding> lint_config(const Config& config) {
                    "rules", FindingLevel::Warning});
 
   if (config.snapshots.size() > kMaxSnapshots)
-    out.push_back({std::to_string(config.snapshots.size()) + " snapshots; the app keeps at most " +
-                       std::to_string(kMaxSnapshots),
-                   "snapshots", FindingLevel::Warning});
+    out.push_back(
+        {std::to_string(config.snapshots.size()) + " snapshots; the app keeps at most " + std::to_string(kMaxSnapshots),
+         "snapshots", FindingLevel::Warning});
   return out;
 }
 

@@ -14,7 +14,8 @@ std::optional<std::string> check_fence(const Fence& f) {
   if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.w) || !std::isfinite(g.h))
     return "fence " + f.title + " has non-finite geometry";
   if (g.w < 1.0f || g.w > 8192.0f || g.h < 1.0f || g.h > 8192.0f)
-    return "fence " + f.title + " has out-of-range size " + format_f32_positional(g.w) + "x" + format_f32_positional(g.h);
+    return "fence " + f.title + " has out-of-range size " + format_f32_positional(g.w) + "x" +
+           format_f32_positional(g.h);
   if (f.appearance && f.appearance->opacity) {
     float o = *f.appearance->opacity;
     // 0 is legal (no plate until hovered); NaN fails the range test.

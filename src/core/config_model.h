@@ -44,12 +44,12 @@ struct U128 {
 // Enumerations. Each has its names in declaration order; the value is the index.
 
 enum class Language : std::uint8_t { System, ZhCn, En, Ja, ZhTw, Ko, De, Fr, Es, PtBr, Ru };
-inline constexpr std::array<std::string_view, 11> kLanguageNames = {
-    "system", "zh-CN", "en", "ja", "zh-TW", "ko", "de", "fr", "es", "pt-BR", "ru"};
+inline constexpr std::array<std::string_view, 11> kLanguageNames = {"system", "zh-CN", "en", "ja",    "zh-TW", "ko",
+                                                                    "de",     "fr",    "es", "pt-BR", "ru"};
 
 enum class ThemeSetting : std::uint8_t { FollowWindowsMode, FollowAppMode, Light, Dark };
-inline constexpr std::array<std::string_view, 4> kThemeSettingNames = {"followWindowsMode", "followAppMode",
-                                                                       "light", "dark"};
+inline constexpr std::array<std::string_view, 4> kThemeSettingNames = {"followWindowsMode", "followAppMode", "light",
+                                                                       "dark"};
 
 enum class ThemeStyle : std::uint8_t { Fluent, LiquidGlass };
 inline constexpr std::array<std::string_view, 2> kThemeStyleNames = {"fluent", "liquidGlass"};
@@ -90,11 +90,19 @@ enum class FenceKind : std::uint8_t { Virtual, Inbox, FolderPortal };
 inline constexpr std::array<std::string_view, 3> kFenceKindNames = {"virtual", "inbox", "folderPortal"};
 
 enum class Anchor : std::uint8_t {
-  LeftTop, LeftBottom, LeftVCenter, RightTop, RightBottom, RightVCenter, HCenterTop, HCenterBottom, Center
+  LeftTop,
+  LeftBottom,
+  LeftVCenter,
+  RightTop,
+  RightBottom,
+  RightVCenter,
+  HCenterTop,
+  HCenterBottom,
+  Center
 };
-inline constexpr std::array<std::string_view, 9> kAnchorNames = {
-    "leftTop",    "leftBottom",   "leftVCenter",   "rightTop", "rightBottom",
-    "rightVCenter", "hCenterTop", "hCenterBottom", "center"};
+inline constexpr std::array<std::string_view, 9> kAnchorNames = {"leftTop",    "leftBottom",    "leftVCenter",
+                                                                 "rightTop",   "rightBottom",   "rightVCenter",
+                                                                 "hCenterTop", "hCenterBottom", "center"};
 
 // ---------------------------------------------------------------------------
 // Settings and their sub-records.

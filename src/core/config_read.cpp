@@ -46,13 +46,17 @@ std::optional<std::size_t> folder_field_from_name(std::string_view key) {
 
 bool set_folder_field(FolderSource& f, std::size_t field, const Value& v, std::string& error) {
   switch (field) {
-    case 0: return Codec<std::string>::from_value(v, f.path, error);
-    case 1: return Codec<bool>::from_value(v, f.recursive, error);
-    default: return Codec<std::optional<std::string>>::from_value(v, f.filter, error);
+    case 0:
+      return Codec<std::string>::from_value(v, f.path, error);
+    case 1:
+      return Codec<bool>::from_value(v, f.recursive, error);
+    default:
+      return Codec<std::optional<std::string>>::from_value(v, f.filter, error);
   }
 }
 
-bool folder_from_members(const std::vector<std::pair<std::string, Value>>& held, FolderSource& out, std::string& error) {
+bool folder_from_members(const std::vector<std::pair<std::string, Value>>& held, FolderSource& out,
+                         std::string& error) {
   bool seen[3] = {false, false, false};
   for (const auto& [key, v] : held) {
     auto field = folder_field_from_name(key);
@@ -122,8 +126,7 @@ void Codec<core::Backdrop>::write(std::string& out, const core::Backdrop&) { app
 bool Codec<AssignedBy>::read(Reader& r, AssignedBy& out) {
   std::size_t index = 0;
   bool object_form = false;
-  if (!read_variant_tag(r, std::span<const std::string_view>(core::kAssignedByNames), index, object_form))
-    return false;
+  if (!read_variant_tag(r, std::span<const std::string_view>(core::kAssignedByNames), index, object_form)) return false;
   out.kind = static_cast<AssignedBy::Kind>(index);
   const bool rule = out.kind == AssignedBy::Kind::Rule;
   if (!object_form) return rule ? r.fail(unit_variant_error(kNewtypeVariant)) : true;

@@ -14,8 +14,8 @@
 namespace rared::core {
 
 struct ConfigCheckReport {
-  json::Value document;     // ok, path, problems, schema, schemaVersion, summary
-  std::size_t errors = 0;   // findings of level error: the command exits with 1 when nonzero
+  json::Value document;    // ok, path, problems, schema, schemaVersion, summary
+  std::size_t errors = 0;  // findings of level error: the command exits with 1 when nonzero
 };
 
 // Builds the report: `path` as given (the file as typed, or the application's

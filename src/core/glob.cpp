@@ -44,7 +44,9 @@ GlobPattern::GlobPattern(std::string_view pattern) : pattern_(platform::utf8_to_
 
 bool GlobPattern::matches(std::u32string_view text) const { return match_whole(pattern_, text); }
 
-bool GlobPattern::matches(std::string_view text) const { return matches(std::u32string_view(platform::utf8_to_utf32(text))); }
+bool GlobPattern::matches(std::string_view text) const {
+  return matches(std::u32string_view(platform::utf8_to_utf32(text)));
+}
 
 bool glob_match(std::string_view pattern, std::string_view text) { return GlobPattern(pattern).matches(text); }
 

@@ -23,7 +23,15 @@ inline constexpr std::array<std::string_view, 5> kClassNames = {"target", "type"
 
 // An item type category.
 enum class TypeCategory : std::uint8_t {
-  Programs, Folders, Documents, Images, Music, Video, Archives, Shortcuts, Installers
+  Programs,
+  Folders,
+  Documents,
+  Images,
+  Music,
+  Video,
+  Archives,
+  Shortcuts,
+  Installers
 };
 inline constexpr std::array<std::string_view, 9> kTypeCategoryNames = {
     "programs", "folders", "documents", "images", "music", "video", "archives", "shortcuts", "installers"};
@@ -106,8 +114,19 @@ struct Cond {
 
   // The kind is the index of the alternative.
   enum class Kind : std::uint8_t {
-    Type, Ext, ExactName, Name, Glob, ShortcutTarget, FoldersOnly, FilesOnly, SizeMb, CreatedTime, CreatedWeekday,
-    Origin, IdleDays
+    Type,
+    Ext,
+    ExactName,
+    Name,
+    Glob,
+    ShortcutTarget,
+    FoldersOnly,
+    FilesOnly,
+    SizeMb,
+    CreatedTime,
+    CreatedWeekday,
+    Origin,
+    IdleDays
   };
 
   std::variant<Type, Ext, ExactName, Name, Glob, ShortcutTarget, FoldersOnly, FilesOnly, SizeMb, CreatedTime,
@@ -119,8 +138,8 @@ struct Cond {
 };
 // The tags of the kinds, by position.
 inline constexpr std::array<std::string_view, 13> kCondTagNames = {
-    "type", "ext", "exactName", "name", "glob", "shortcutTarget", "foldersOnly", "filesOnly", "sizeMb",
-    "createdTime", "createdWeekday", "origin", "idleDays"};
+    "type",      "ext",    "exactName",   "name",           "glob",   "shortcutTarget", "foldersOnly",
+    "filesOnly", "sizeMb", "createdTime", "createdWeekday", "origin", "idleDays"};
 
 struct Rule {
   json::Uuid id{};
@@ -162,7 +181,14 @@ struct Enum<core::TypeCategory> {
   static constexpr std::string_view name = "TypeCategory";
   static constexpr const auto& names = core::kTypeCategoryNames;
   static constexpr std::array<std::string_view, 9> docs = {
-      "", "", "", "", "", "", "", "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
       "Setup packages: `.msi`/`.msix`/`.appx` families and `.exe` files whose name says\n"
       "setup/install. Listed after `Programs` in the enum but matched first when a rule using\n"
       "it precedes the Programs rule (first match wins)."};
@@ -179,7 +205,15 @@ struct Enum<core::Cond::Kind> {
   static constexpr std::string_view name = "CondTag";
   static constexpr const auto& names = core::kCondTagNames;
   static constexpr std::array<std::string_view, 13> docs = {
-      "", "", "", "", "", "", "", "", "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
       "Minutes since midnight, local time; wraps past midnight when `from > to`.",
       "0 = Monday \xE2\x80\xA6 6 = Sunday.",
       "",
@@ -196,8 +230,8 @@ struct Record<core::Cond::Name> {
 template <>
 struct Record<core::Cond::ShortcutTarget> {
   static constexpr std::string_view name = "variant Cond::ShortcutTarget";
-  static constexpr auto fields = std::make_tuple(field("op", &core::Cond::ShortcutTarget::op),
-                                                 field("value", &core::Cond::ShortcutTarget::value));
+  static constexpr auto fields =
+      std::make_tuple(field("op", &core::Cond::ShortcutTarget::op), field("value", &core::Cond::ShortcutTarget::value));
 };
 template <>
 struct Record<core::Cond::SizeMb> {
@@ -248,11 +282,10 @@ struct Record<core::Rule> {
 template <>
 struct Record<core::RuleSet> {
   static constexpr std::string_view name = "RuleSet";
-  static constexpr auto fields =
-      std::make_tuple(field("defaultTarget", &core::RuleSet::default_target),
-                      field("keepUpdated", &core::RuleSet::keep_updated),
-                      field("list", &core::RuleSet::list, Need::Required,
-                            "Ordered; the first matching rule wins (after class ordering)."));
+  static constexpr auto fields = std::make_tuple(
+      field("defaultTarget", &core::RuleSet::default_target), field("keepUpdated", &core::RuleSet::keep_updated),
+      field("list", &core::RuleSet::list, Need::Required,
+            "Ordered; the first matching rule wins (after class ordering)."));
 };
 
 }  // namespace rared::json

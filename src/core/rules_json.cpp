@@ -201,9 +201,11 @@ void Codec<Cond>::write(std::string& out, const Cond& v) {
   Codec<Cond::Kind>::write(w.key("cond"), v.kind());
   if (has_operand(v.kind())) {
     std::string& value = w.key("value");
-    std::visit([&](const auto& c) {
-      if constexpr (!is_unit_kind<std::decay_t<decltype(c)>>) write_operand(value, c);
-    }, v.v);
+    std::visit(
+        [&](const auto& c) {
+          if constexpr (!is_unit_kind<std::decay_t<decltype(c)>>) write_operand(value, c);
+        },
+        v.v);
   }
   w.end();
 }

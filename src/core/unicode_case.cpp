@@ -39,17 +39,15 @@ LowerChars to_lower_full(char32_t c) {
     return {{c, 0, 0}, 1};
   }
   const t::LowerMapping* end = t::lower_case_mappings + t::lower_case_mapping_count;
-  const t::LowerMapping* it = std::lower_bound(t::lower_case_mappings, end, c,
-                                               [](const t::LowerMapping& m, char32_t v) { return m.from < v; });
+  const t::LowerMapping* it =
+      std::lower_bound(t::lower_case_mappings, end, c, [](const t::LowerMapping& m, char32_t v) { return m.from < v; });
   if (it == end || it->from != c) return {{c, 0, 0}, 1};
   return {{it->to[0], it->to[1], it->to[2]}, it->length};
 }
 
 bool is_cased(char32_t c) { return in_ranges(t::cased_ranges, t::cased_ranges_count, c); }
 
-bool is_case_ignorable(char32_t c) {
-  return in_ranges(t::case_ignorable_ranges, t::case_ignorable_ranges_count, c);
-}
+bool is_case_ignorable(char32_t c) { return in_ranges(t::case_ignorable_ranges, t::case_ignorable_ranges_count, c); }
 
 std::string to_lower_unicode(std::string_view text) {
   const std::u32string chars = platform::utf8_to_utf32(text);
@@ -58,10 +56,9 @@ std::string to_lower_unicode(std::string_view text) {
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const char32_t c = chars[i];
     if (c == capital_sigma) {
-      const bool word_final = case_ignorable_then_cased(chars.rbegin() + static_cast<std::ptrdiff_t>(chars.size() - i),
-                                                        chars.rend()) &&
-                              !case_ignorable_then_cased(chars.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                                                         chars.end());
+      const bool word_final =
+          case_ignorable_then_cased(chars.rbegin() + static_cast<std::ptrdiff_t>(chars.size() - i), chars.rend()) &&
+          !case_ignorable_then_cased(chars.begin() + static_cast<std::ptrdiff_t>(i + 1), chars.end());
       append_utf8(out, word_final ? final_sigma : small_sigma);
       continue;
     }

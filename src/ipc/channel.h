@@ -107,8 +107,8 @@ class Channel {
     // (monotonic clock) passes.
     Received recv_until(std::chrono::steady_clock::time_point deadline) {
       std::unique_lock<std::mutex> lock(state_->mutex);
-      const bool woke = state_->ready.wait_until(
-          lock, deadline, [this] { return !state_->queue.empty() || !state_->sender_alive; });
+      const bool woke =
+          state_->ready.wait_until(lock, deadline, [this] { return !state_->queue.empty() || !state_->sender_alive; });
       if (!woke) return {RecvStatus::timed_out, std::nullopt};
       return take(lock);
     }

@@ -24,8 +24,7 @@ constexpr std::uint32_t busy_pipe_wait_ms = 2000;
 constexpr std::string_view not_running_hint =
     "Start Rariverid, or pass --instance / set RARIVERID_INSTANCE to match the running instance";
 constexpr std::string_view busy_hint = "Retry in a moment; run fewer CLI calls in parallel";
-constexpr std::string_view timeout_hint =
-    "Close any open Rariverid menu or dialog and retry, or raise --timeout";
+constexpr std::string_view timeout_hint = "Close any open Rariverid menu or dialog and retry, or raise --timeout";
 constexpr std::string_view connection_closed_hint = "Check the app's log; if it crashed, start it again";
 constexpr std::string_view malformed_reply_hint =
     "The app and the CLI may be different versions; reinstall or update both";
@@ -119,9 +118,12 @@ WorkerMessage run_request(const std::string& pipe_name, const std::string& line,
   LineOutcome got = LineReader(*connection).read_line();
   connection->close();
   switch (got.status) {
-    case LineOutcome::Status::failed: return rared::fail(read_failure(display_name, got.text));
-    case LineOutcome::Status::end: return rared::fail(connection_closed_error());
-    case LineOutcome::Status::line: break;
+    case LineOutcome::Status::failed:
+      return rared::fail(read_failure(display_name, got.text));
+    case LineOutcome::Status::end:
+      return rared::fail(connection_closed_error());
+    case LineOutcome::Status::line:
+      break;
   }
   auto response = read_reply ? read_reply(got.text) : deserialize_response_json(got.text);
   if (!response) {
@@ -194,8 +196,7 @@ std::string encode_request_line(std::uint32_t effective_timeout, Method method) 
 }
 
 IpcError timeout_error(std::uint32_t effective_timeout) {
-  return make_error(ErrorCode::timeout,
-                    "no reply from Rariverid within " + std::to_string(effective_timeout) + " ms",
+  return make_error(ErrorCode::timeout, "no reply from Rariverid within " + std::to_string(effective_timeout) + " ms",
                     std::string(timeout_hint));
 }
 
@@ -213,10 +214,10 @@ IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
     switch (error.kind) {
       case platform::PipeOpenFailure::no_pipe:
         if (retries >= missing_pipe_retries) {
-          return rared::fail(make_error(ErrorCode::not_running,
-                                        "Rariverid is not running (no pipe " +
-                                            platform::pipe_display_name(pipe_name) + ")",
-                                        std::string(not_running_hint)));
+          return rared::fail(
+              make_error(ErrorCode::not_running,
+                         "Rariverid is not running (no pipe " + platform::pipe_display_name(pipe_name) + ")",
+                         std::string(not_running_hint)));
         }
         ++retries;
         std::this_thread::sleep_for(missing_pipe_pause);
@@ -231,8 +232,8 @@ IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
         (void)platform::wait_for_pipe(pipe_name, busy_pipe_wait_ms);
         break;
       case platform::PipeOpenFailure::other:
-        return rared::fail(internal_error("cannot open " + platform::pipe_display_name(pipe_name) + ": " +
-                                          error.error.to_string()));
+        return rared::fail(
+            internal_error("cannot open " + platform::pipe_display_name(pipe_name) + ": " + error.error.to_string()));
     }
   }
 }
@@ -296,8 +297,9 @@ IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader r
   std::string pipe_name = pipe_name_for(ctx);
   std::string line = encode_request_line(timeout, std::move(method));
   auto [sender, receiver] = WorkerChannel::make();
-  auto started = start_worker("pipe", run_request_worker,
-                              WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), std::move(read_reply)});
+  auto started =
+      start_worker("pipe", run_request_worker,
+                   WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), std::move(read_reply)});
   if (!started) return rared::fail(std::move(started).error());
   auto received = receiver.recv_until(reply_deadline(timeout));
   if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);

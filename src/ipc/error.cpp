@@ -4,9 +4,7 @@
 
 namespace rared::ipc {
 
-std::string_view error_code_name(ErrorCode code) {
-  return error_code_names[static_cast<std::size_t>(code)];
-}
+std::string_view error_code_name(ErrorCode code) { return error_code_names[static_cast<std::size_t>(code)]; }
 
 std::optional<ErrorCode> error_code_from_name(std::string_view name) {
   for (std::size_t i = 0; i < error_code_count; ++i) {
@@ -15,9 +13,7 @@ std::optional<ErrorCode> error_code_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-json::Value error_code_to_owned_string(ErrorCode code) {
-  return json::Value(std::string(error_code_name(code)));
-}
+json::Value error_code_to_owned_string(ErrorCode code) { return json::Value(std::string(error_code_name(code))); }
 
 std::uint8_t exit_code(ErrorCode code) {
   static constexpr std::uint8_t first_four[] = {3, 4, 1, 2};

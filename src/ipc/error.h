@@ -41,20 +41,29 @@ inline constexpr std::size_t error_code_count = 17;
 
 // The wire names, indexed by the code's value.
 inline constexpr std::array<std::string_view, error_code_count> error_code_names = {
-    "not_running",     "timeout",         "busy",          "usage",
-    "version_mismatch", "fence_not_found", "ambiguous_fence", "item_not_found",
-    "ambiguous_item",  "rule_not_found",  "snapshot_not_found", "invalid_value",
-    "invalid_path",    "validation_failed", "limit_reached", "unsupported",
-    "internal",
+    "not_running",     "timeout",           "busy",           "usage",          "version_mismatch",   "fence_not_found",
+    "ambiguous_fence", "item_not_found",    "ambiguous_item", "rule_not_found", "snapshot_not_found", "invalid_value",
+    "invalid_path",    "validation_failed", "limit_reached",  "unsupported",    "internal",
 };
 
 inline constexpr std::array<ErrorCode, error_code_count> all_error_codes = {
-    ErrorCode::not_running,     ErrorCode::timeout,          ErrorCode::busy,
-    ErrorCode::usage,           ErrorCode::version_mismatch, ErrorCode::fence_not_found,
-    ErrorCode::ambiguous_fence, ErrorCode::item_not_found,   ErrorCode::ambiguous_item,
-    ErrorCode::rule_not_found,  ErrorCode::snapshot_not_found, ErrorCode::invalid_value,
-    ErrorCode::invalid_path,    ErrorCode::validation_failed, ErrorCode::limit_reached,
-    ErrorCode::unsupported,     ErrorCode::internal,
+    ErrorCode::not_running,
+    ErrorCode::timeout,
+    ErrorCode::busy,
+    ErrorCode::usage,
+    ErrorCode::version_mismatch,
+    ErrorCode::fence_not_found,
+    ErrorCode::ambiguous_fence,
+    ErrorCode::item_not_found,
+    ErrorCode::ambiguous_item,
+    ErrorCode::rule_not_found,
+    ErrorCode::snapshot_not_found,
+    ErrorCode::invalid_value,
+    ErrorCode::invalid_path,
+    ErrorCode::validation_failed,
+    ErrorCode::limit_reached,
+    ErrorCode::unsupported,
+    ErrorCode::internal,
 };
 
 std::string_view error_code_name(ErrorCode code);
@@ -79,8 +88,7 @@ struct IpcError {
 };
 
 // Convenience constructor for the tool's own errors.
-IpcError make_error(ErrorCode code, std::string message,
-                    std::optional<std::string> hint = std::nullopt);
+IpcError make_error(ErrorCode code, std::string message, std::optional<std::string> hint = std::nullopt);
 
 // {"code", "message", "hint" when set, "details" when set}.
 json::Value ipc_error_to_json_value(const IpcError& error);
@@ -130,12 +138,12 @@ struct Enum<ipc::ErrorCode> {
 template <>
 struct Record<ipc::IpcError> {
   static constexpr std::string_view name = "IpcError";
-  static constexpr auto fields = std::make_tuple(
-      field("code", &ipc::IpcError::code), field("message", &ipc::IpcError::message),
-      field("hint", &ipc::IpcError::hint, Need::Defaulted,
-            "What to do next, phrased for the caller (often a command to run)."),
-      field("details", &ipc::IpcError::details, Need::Defaulted,
-            "Machine-readable extras: `candidates`, `allowed`, `expected`, …"));
+  static constexpr auto fields =
+      std::make_tuple(field("code", &ipc::IpcError::code), field("message", &ipc::IpcError::message),
+                      field("hint", &ipc::IpcError::hint, Need::Defaulted,
+                            "What to do next, phrased for the caller (often a command to run)."),
+                      field("details", &ipc::IpcError::details, Need::Defaulted,
+                            "Machine-readable extras: `candidates`, `allowed`, `expected`, …"));
 };
 
 }  // namespace rared::json

@@ -34,8 +34,7 @@ std::string instance_suffix(const std::optional<std::string>& instance) {
   return suffix;
 }
 
-std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option,
-                                                 const EnvLookup& lookup) {
+std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option, const EnvLookup& lookup) {
   std::string raw;
   if (option) {
     raw = *option;

@@ -32,8 +32,7 @@ std::string instance_suffix(const std::optional<std::string>& instance);
 // (the environment is then not read), else the environment's; trimmed of
 // Unicode white space, and nullopt when nothing is left.
 std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option);
-std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option,
-                                                 const EnvLookup& lookup);
+std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option, const EnvLookup& lookup);
 
 // "\\.\pipe\Rariverid" followed by the suffix.
 std::string pipe_name_for_suffix(std::string_view suffix);

@@ -29,8 +29,7 @@ namespace methods {
 
 struct StatusGet {
   static constexpr std::string_view method_name = "status.get";
-  static constexpr std::string_view description =
-      "Version, pid, config path, counters. Result: [`StatusDto`].";
+  static constexpr std::string_view description = "Version, pid, config path, counters. Result: [`StatusDto`].";
   friend bool operator==(const StatusGet&, const StatusGet&) = default;
 };
 
@@ -53,16 +52,13 @@ struct FencesGet {
   static constexpr std::string_view description = "Result: [`FenceDto`].";
   std::string fence;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesGet::fence));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesGet::fence)); }
   friend bool operator==(const FencesGet&, const FencesGet&) = default;
 };
 
 struct ItemsList {
   static constexpr std::string_view method_name = "items.list";
-  static constexpr std::string_view description =
-      "Items of one fence, or of every fence. Result: `[ItemDto]`.";
+  static constexpr std::string_view description = "Items of one fence, or of every fence. Result: `[ItemDto]`.";
   std::optional<std::string> fence;
 
   static constexpr auto params() {
@@ -108,10 +104,13 @@ struct FencesCreate {
   std::optional<std::string> portal;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("title", &FencesCreate::title, json::Need::Optional),
-                           json::field("rect", &FencesCreate::rect, json::Need::Optional),
-                           json::field("monitor", &FencesCreate::monitor, json::Need::Optional, "Monitor id (see `monitors.list`) to place the fence on when `rect` is omitted."),
-                           json::field("portal", &FencesCreate::portal, json::Need::Optional, "Folder path: create a folder portal showing this folder instead of a virtual fence."));
+    return std::make_tuple(
+        json::field("title", &FencesCreate::title, json::Need::Optional),
+        json::field("rect", &FencesCreate::rect, json::Need::Optional),
+        json::field("monitor", &FencesCreate::monitor, json::Need::Optional,
+                    "Monitor id (see `monitors.list`) to place the fence on when `rect` is omitted."),
+        json::field("portal", &FencesCreate::portal, json::Need::Optional,
+                    "Folder path: create a folder portal showing this folder instead of a virtual fence."));
   }
   friend bool operator==(const FencesCreate&, const FencesCreate&) = default;
 };
@@ -123,9 +122,7 @@ struct FencesDelete {
       "inbox itself cannot be deleted. Result: `{changed, deleted: uuid, snapshotId?}`.";
   std::string fence;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesDelete::fence));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesDelete::fence)); }
   friend bool operator==(const FencesDelete&, const FencesDelete&) = default;
 };
 
@@ -136,8 +133,7 @@ struct FencesRename {
   std::string title;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesRename::fence),
-                           json::field("title", &FencesRename::title));
+    return std::make_tuple(json::field("fence", &FencesRename::fence), json::field("title", &FencesRename::title));
   }
   friend bool operator==(const FencesRename&, const FencesRename&) = default;
 };
@@ -151,8 +147,7 @@ struct FencesSetBounds {
   Rect rect;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesSetBounds::fence),
-                           json::field("rect", &FencesSetBounds::rect));
+    return std::make_tuple(json::field("fence", &FencesSetBounds::fence), json::field("rect", &FencesSetBounds::rect));
   }
   friend bool operator==(const FencesSetBounds&, const FencesSetBounds&) = default;
 };
@@ -178,15 +173,15 @@ struct FencesSetOption {
       "(`iconSize` 32|48|64|96, `spacing`, `autoHeight`, `locked`, `excludeFromQuickHide`,\n"
       "`opacity` default|clear|solid|transparent, `tint` \"#RRGGBB\"|null, `tintTitleOnly`,\n"
       "`tabColor` \"#RRGGBB\"|null, `titleColor`, `titleSize` small|normal|large|extraLarge,\n"
-      "`titleOnHover` default|hover|always, `layout` icons|list|details, `sort`, `reverse`, `groupByDate`, `labelLines`,\n"
+      "`titleOnHover` default|hover|always, `layout` icons|list|details, `sort`, `reverse`, `groupByDate`, "
+      "`labelLines`,\n"
       "`portalNavigate`, `portalTitleIcon`, `hideWhenEmpty`). Result: `{changed, fence}`.";
   std::string fence;
   std::string prop;
   json::Value value;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesSetOption::fence),
-                           json::field("prop", &FencesSetOption::prop),
+    return std::make_tuple(json::field("fence", &FencesSetOption::fence), json::field("prop", &FencesSetOption::prop),
                            json::field("value", &FencesSetOption::value));
   }
   friend bool operator==(const FencesSetOption&, const FencesSetOption&) = default;
@@ -200,22 +195,18 @@ struct FencesFit {
       "`{changed, fence, adjusted?}`.";
   std::string fence;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesFit::fence));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesFit::fence)); }
   friend bool operator==(const FencesFit&, const FencesFit&) = default;
 };
 
 struct FencesRoll {
   static constexpr std::string_view method_name = "fences.roll";
-  static constexpr std::string_view description =
-      "Roll up (`true`) or expand (`false`). Result: `{changed, fence}`.";
+  static constexpr std::string_view description = "Roll up (`true`) or expand (`false`). Result: `{changed, fence}`.";
   std::string fence;
   bool rolled = false;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesRoll::fence),
-                           json::field("rolled", &FencesRoll::rolled));
+    return std::make_tuple(json::field("fence", &FencesRoll::fence), json::field("rolled", &FencesRoll::rolled));
   }
   friend bool operator==(const FencesRoll&, const FencesRoll&) = default;
 };
@@ -226,9 +217,7 @@ struct FencesDockTop {
       "Dock to the top edge of its monitor (rolled up, expands on hover). Result: `{changed, fence}`.";
   std::string fence;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesDockTop::fence));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesDockTop::fence)); }
   friend bool operator==(const FencesDockTop&, const FencesDockTop&) = default;
 };
 
@@ -240,8 +229,7 @@ struct FencesMerge {
   std::string into;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesMerge::fence),
-                           json::field("into", &FencesMerge::into));
+    return std::make_tuple(json::field("fence", &FencesMerge::fence), json::field("into", &FencesMerge::into));
   }
   friend bool operator==(const FencesMerge&, const FencesMerge&) = default;
 };
@@ -252,9 +240,7 @@ struct FencesDetach {
       "Split a tab out into its own window. Result: `{changed, fence: FenceDto}`.";
   std::string tab;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("tab", &FencesDetach::tab));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("tab", &FencesDetach::tab)); }
   friend bool operator==(const FencesDetach&, const FencesDetach&) = default;
 };
 
@@ -264,9 +250,7 @@ struct FencesSetVisible {
       "Quick-hide (`false`) or show (`true`) every fence. Result: `{changed, visible}`.";
   bool visible = false;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("visible", &FencesSetVisible::visible));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("visible", &FencesSetVisible::visible)); }
   friend bool operator==(const FencesSetVisible&, const FencesSetVisible&) = default;
 };
 
@@ -276,9 +260,7 @@ struct FencesOpenOptions {
       "Open the Settings window on this fence's options page. Result: `{changed: true}`.";
   std::string fence;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("fence", &FencesOpenOptions::fence));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesOpenOptions::fence)); }
   friend bool operator==(const FencesOpenOptions&, const FencesOpenOptions&) = default;
 };
 
@@ -296,8 +278,7 @@ struct ItemsMove {
   std::string to;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("items", &ItemsMove::items),
-                           json::field("to", &ItemsMove::to));
+    return std::make_tuple(json::field("items", &ItemsMove::items), json::field("to", &ItemsMove::to));
   }
   friend bool operator==(const ItemsMove&, const ItemsMove&) = default;
 };
@@ -313,8 +294,7 @@ struct ItemsPlanMove {
   std::string to;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("items", &ItemsPlanMove::items),
-                           json::field("to", &ItemsPlanMove::to));
+    return std::make_tuple(json::field("items", &ItemsPlanMove::items), json::field("to", &ItemsPlanMove::to));
   }
   friend bool operator==(const ItemsPlanMove&, const ItemsPlanMove&) = default;
 };
@@ -332,8 +312,7 @@ struct ItemsRename {
   bool keep_ext = true;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("item", &ItemsRename::item),
-                           json::field("name", &ItemsRename::name),
+    return std::make_tuple(json::field("item", &ItemsRename::item), json::field("name", &ItemsRename::name),
                            json::field("keepExt", &ItemsRename::keep_ext, json::Need::Defaulted));
   }
   friend bool operator==(const ItemsRename&, const ItemsRename&) = default;
@@ -351,8 +330,7 @@ struct SettingsPatch {
   json::Value value;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("path", &SettingsPatch::path),
-                           json::field("value", &SettingsPatch::value));
+    return std::make_tuple(json::field("path", &SettingsPatch::path), json::field("value", &SettingsPatch::value));
   }
   friend bool operator==(const SettingsPatch&, const SettingsPatch&) = default;
 };
@@ -364,9 +342,7 @@ struct RulesSet {
       "keep the old `rules.get` output to undo. Result: `{changed, rules: RuleListDto}`.";
   core::RuleSet rules;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("rules", &RulesSet::rules));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("rules", &RulesSet::rules)); }
   friend bool operator==(const RulesSet&, const RulesSet&) = default;
 };
 
@@ -381,8 +357,7 @@ struct RulesAdd {
   std::optional<std::uint64_t> index;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("name", &RulesAdd::name),
-                           json::field("target", &RulesAdd::target),
+    return std::make_tuple(json::field("name", &RulesAdd::name), json::field("target", &RulesAdd::target),
                            json::field("allOf", &RulesAdd::all_of),
                            json::field("index", &RulesAdd::index, json::Need::Optional).as_count());
   }
@@ -395,9 +370,7 @@ struct RulesRemove {
       "`rule` = rule id, 0-based index, or name. Result: `{changed, removed: uuid}`.";
   std::string rule;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("rule", &RulesRemove::rule));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("rule", &RulesRemove::rule)); }
   friend bool operator==(const RulesRemove&, const RulesRemove&) = default;
 };
 
@@ -408,8 +381,7 @@ struct RulesEnable {
   bool enabled = false;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("rule", &RulesEnable::rule),
-                           json::field("enabled", &RulesEnable::enabled));
+    return std::make_tuple(json::field("rule", &RulesEnable::rule), json::field("enabled", &RulesEnable::enabled));
   }
   friend bool operator==(const RulesEnable&, const RulesEnable&) = default;
 };
@@ -422,8 +394,7 @@ struct RulesMove {
   std::uint64_t to = 0;
 
   static constexpr auto params() {
-    return std::make_tuple(json::field("rule", &RulesMove::rule),
-                           json::field("to", &RulesMove::to).as_count());
+    return std::make_tuple(json::field("rule", &RulesMove::rule), json::field("to", &RulesMove::to).as_count());
   }
   friend bool operator==(const RulesMove&, const RulesMove&) = default;
 };
@@ -447,9 +418,7 @@ struct SnapshotsSave {
   static constexpr std::string_view description = "Result: `{changed, snapshot: SnapshotDto}`.";
   std::string name;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("name", &SnapshotsSave::name));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("name", &SnapshotsSave::name)); }
   friend bool operator==(const SnapshotsSave&, const SnapshotsSave&) = default;
 };
 
@@ -461,9 +430,7 @@ struct SnapshotsRestore {
       "`snapshotId` is absent). Result: `{changed, restored: uuid, snapshotId?}`.";
   std::string id;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("id", &SnapshotsRestore::id));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("id", &SnapshotsRestore::id)); }
   friend bool operator==(const SnapshotsRestore&, const SnapshotsRestore&) = default;
 };
 
@@ -472,9 +439,7 @@ struct SnapshotsDelete {
   static constexpr std::string_view description = "Result: `{changed, deleted: uuid}`.";
   std::string id;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("id", &SnapshotsDelete::id));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("id", &SnapshotsDelete::id)); }
   friend bool operator==(const SnapshotsDelete&, const SnapshotsDelete&) = default;
 };
 
@@ -485,9 +450,7 @@ struct ConfigExport {
       "pretty JSON to an absolute `path` (overwritten). Result: `{path, bytes}`.";
   std::string path;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("path", &ConfigExport::path));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("path", &ConfigExport::path)); }
   friend bool operator==(const ConfigExport&, const ConfigExport&) = default;
 };
 
@@ -499,9 +462,7 @@ struct ConfigImport {
       "`{changed, imported: path, snapshotId?}`.";
   std::string path;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("path", &ConfigImport::path));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("path", &ConfigImport::path)); }
   friend bool operator==(const ConfigImport&, const ConfigImport&) = default;
 };
 
@@ -519,16 +480,13 @@ struct BackupsRestore {
       "snapshotted first. Result: `{changed, restored: path, snapshotId?}`.";
   std::string path;
 
-  static constexpr auto params() {
-    return std::make_tuple(json::field("path", &BackupsRestore::path));
-  }
+  static constexpr auto params() { return std::make_tuple(json::field("path", &BackupsRestore::path)); }
   friend bool operator==(const BackupsRestore&, const BackupsRestore&) = default;
 };
 
 struct PeekStart {
   static constexpr std::string_view method_name = "peek.start";
-  static constexpr std::string_view description =
-      "Float every fence above other windows (Peek). Result: `{changed}`.";
+  static constexpr std::string_view description = "Float every fence above other windows (Peek). Result: `{changed}`.";
   friend bool operator==(const PeekStart&, const PeekStart&) = default;
 };
 
@@ -540,8 +498,7 @@ struct PeekEnd {
 
 struct SettingsOpenUi {
   static constexpr std::string_view method_name = "settings.openUi";
-  static constexpr std::string_view description =
-      "Open the Settings window. Result: `{changed: true}`.";
+  static constexpr std::string_view description = "Open the Settings window. Result: `{changed: true}`.";
   friend bool operator==(const SettingsOpenUi&, const SettingsOpenUi&) = default;
 };
 
@@ -567,49 +524,17 @@ struct EventsSubscribe {
 }  // namespace methods
 
 // One request's operation. The alternatives stand in catalog order.
-using Method = std::variant<
-    methods::StatusGet,
-    methods::MonitorsList,
-    methods::FencesList,
-    methods::FencesGet,
-    methods::ItemsList,
-    methods::SettingsGet,
-    methods::RulesGet,
-    methods::SnapshotsList,
-    methods::FencesCreate,
-    methods::FencesDelete,
-    methods::FencesRename,
-    methods::FencesSetBounds,
-    methods::FencesMoveToMonitor,
-    methods::FencesSetOption,
-    methods::FencesFit,
-    methods::FencesRoll,
-    methods::FencesDockTop,
-    methods::FencesMerge,
-    methods::FencesDetach,
-    methods::FencesSetVisible,
-    methods::FencesOpenOptions,
-    methods::ItemsMove,
-    methods::ItemsPlanMove,
-    methods::ItemsRename,
-    methods::SettingsPatch,
-    methods::RulesSet,
-    methods::RulesAdd,
-    methods::RulesRemove,
-    methods::RulesEnable,
-    methods::RulesMove,
-    methods::RulesApply,
-    methods::SnapshotsSave,
-    methods::SnapshotsRestore,
-    methods::SnapshotsDelete,
-    methods::ConfigExport,
-    methods::ConfigImport,
-    methods::BackupsList,
-    methods::BackupsRestore,
-    methods::PeekStart,
-    methods::PeekEnd,
-    methods::SettingsOpenUi,
-    methods::EventsSubscribe>;
+using Method =
+    std::variant<methods::StatusGet, methods::MonitorsList, methods::FencesList, methods::FencesGet, methods::ItemsList,
+                 methods::SettingsGet, methods::RulesGet, methods::SnapshotsList, methods::FencesCreate,
+                 methods::FencesDelete, methods::FencesRename, methods::FencesSetBounds, methods::FencesMoveToMonitor,
+                 methods::FencesSetOption, methods::FencesFit, methods::FencesRoll, methods::FencesDockTop,
+                 methods::FencesMerge, methods::FencesDetach, methods::FencesSetVisible, methods::FencesOpenOptions,
+                 methods::ItemsMove, methods::ItemsPlanMove, methods::ItemsRename, methods::SettingsPatch,
+                 methods::RulesSet, methods::RulesAdd, methods::RulesRemove, methods::RulesEnable, methods::RulesMove,
+                 methods::RulesApply, methods::SnapshotsSave, methods::SnapshotsRestore, methods::SnapshotsDelete,
+                 methods::ConfigExport, methods::ConfigImport, methods::BackupsList, methods::BackupsRestore,
+                 methods::PeekStart, methods::PeekEnd, methods::SettingsOpenUi, methods::EventsSubscribe>;
 
 inline constexpr std::size_t method_count = std::variant_size_v<Method>;
 
@@ -626,8 +551,9 @@ inline constexpr bool has_params = MethodWithParams<M>;
 // The dotted wire names in catalog order.
 inline constexpr std::array<std::string_view, method_count> method_names =
     []<std::size_t... I>(std::index_sequence<I...>) {
-      return std::array<std::string_view, method_count>{std::variant_alternative_t<I, Method>::method_name...};
-    }(std::make_index_sequence<method_count>());
+  return std::array<std::string_view, method_count>{std::variant_alternative_t<I, Method>::method_name...};
+}
+(std::make_index_sequence<method_count>());
 
 // The dotted wire name, such as "fences.get".
 std::string_view method_name(const Method& method);

@@ -169,7 +169,8 @@ Value fence_dto_json_schema(SchemaBuilder& b) {
       .req("locked", boolean())
       .req("itemCount", count())
       .opt("tabHost", opt_uuid(), "Set when this fence is shown as a tab inside another fence's window.")
-      .req("tabs", json::array_schema(uuid()), "Tabs hosted by this fence (strip order), empty when it is a plain window.")
+      .req("tabs", json::array_schema(uuid()),
+           "Tabs hosted by this fence (strip order), empty when it is a plain window.")
       .req("iconSize", json::u32_schema(), "32 | 48 | 64 | 96.")
       .req("spacing", str(), "`compact` | `normal` | `loose`.")
       .req("autoHeight", boolean())
@@ -182,8 +183,7 @@ Value fence_dto_json_schema(SchemaBuilder& b) {
       .opt("tabColor", opt_str(), "This fence's bar in a tab strip: `#RRGGBB`, or `null` = its tint.", Value())
       .req("titleColor", str(), "`theme` | `tint` | `white` | `black` | `#RRGGBB`.")
       .req("titleSize", str(), "`small` | `normal` | `large` | `extraLarge`.")
-      .opt("titleOnHover", str(), "`default` (the global `rollUp.titleOnHover`) | `hover` | `always`.",
-           Value(""))
+      .opt("titleOnHover", str(), "`default` (the global `rollUp.titleOnHover`) | `hover` | `always`.", Value(""))
       .req("layout", str(), "`icons` | `list` | `details`.")
       .req("sort", str(), "`manual` | `name` | `type` | `date` | `size` | `openCount`.")
       .req("reverse", boolean())
@@ -239,8 +239,7 @@ Value item_dto_json_schema(SchemaBuilder&) {
       .req("openCount", json::u32_schema(), "Launches from a fence since Rariverid started tracking the item.")
       .opt("lastOpened", opt_i64(), "Unix seconds of the last launch from a fence (`null` = never).")
       .opt("shortcutTarget", opt_str(), "Resolved target of a `.lnk` (path) or `.url` (URL); `null` otherwise.")
-      .opt("shortcutArguments", opt_str(), "Command-line arguments of a `.lnk` (`null` when it has none).",
-           Value())
+      .opt("shortcutArguments", opt_str(), "Command-line arguments of a `.lnk` (`null` when it has none).", Value())
       .req("fence", uuid())
       .req("fenceTitle", str())
       .req("assignedBy", str(), "`user` | `rule` | `migration` | `portal` (folder portal contents are not assigned).")

@@ -19,8 +19,8 @@ IpcResult<ResultWithWarning> response_to_result(Response response) {
   IpcError error = std::move(*response.error);
   // An application that predates a method rejects it as an unknown variant of
   // its request enum; tell the caller to update instead of echoing that.
-  const bool unknown_method = error.code == ErrorCode::usage &&
-                              error.message.find("unknown variant") != std::string::npos;
+  const bool unknown_method =
+      error.code == ErrorCode::usage && error.message.find("unknown variant") != std::string::npos;
   const bool hint_mentions_older = error.hint && error.hint->find("older") != std::string::npos;
   if (unknown_method && !hint_mentions_older) {
     error.hint = std::string(older_app_hint);

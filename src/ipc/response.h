@@ -38,8 +38,7 @@ struct ResultWithWarning {
   friend bool operator==(const ResultWithWarning&, const ResultWithWarning&) = default;
 };
 
-inline constexpr std::string_view failure_without_details_message =
-    "Rariverid reported a failure without details";
+inline constexpr std::string_view failure_without_details_message = "Rariverid reported a failure without details";
 inline constexpr std::string_view older_app_hint =
     "The running Rariverid is older than this CLI and lacks this command; update the app";
 
@@ -57,12 +56,12 @@ namespace rared::json {
 template <>
 struct Record<ipc::Response> {
   static constexpr std::string_view name = "Response";
-  static constexpr auto fields = std::make_tuple(
-      field("ok", &ipc::Response::ok), field("result", &ipc::Response::result, Need::Defaulted),
-      field("error", &ipc::Response::error, Need::Defaulted),
-      field("warning", &ipc::Response::warning, Need::Defaulted,
-            "The command was applied but something secondary failed (e.g. the config file could not\n"
-            "be written); the CLI prints it alongside the result."));
+  static constexpr auto fields =
+      std::make_tuple(field("ok", &ipc::Response::ok), field("result", &ipc::Response::result, Need::Defaulted),
+                      field("error", &ipc::Response::error, Need::Defaulted),
+                      field("warning", &ipc::Response::warning, Need::Defaulted,
+                            "The command was applied but something secondary failed (e.g. the config file could not\n"
+                            "be written); the CLI prints it alongside the result."));
 };
 
 }  // namespace rared::json

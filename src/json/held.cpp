@@ -40,9 +40,12 @@ bool read_held(Reader& r, Held& out) {
 
 std::string describe_held(const Held& h) {
   switch (h.kind) {
-    case Held::Kind::Array: return "sequence";
-    case Held::Kind::Object: return "map";
-    case Held::Kind::Scalar: break;
+    case Held::Kind::Array:
+      return "sequence";
+    case Held::Kind::Object:
+      return "map";
+    case Held::Kind::Scalar:
+      break;
   }
   return describe_found(h.scalar);
 }
@@ -60,7 +63,8 @@ Value held_to_value(const Held& h) {
       for (std::size_t i = 0; i < h.keys.size(); ++i) members.insert_or_assign(h.keys[i], held_to_value(h.items[i]));
       return Value(std::move(members));
     }
-    case Held::Kind::Scalar: break;
+    case Held::Kind::Scalar:
+      break;
   }
   return h.scalar;
 }

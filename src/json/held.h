@@ -33,8 +33,8 @@ namespace rared::json {
 struct Held {
   enum class Kind : std::uint8_t { Scalar, Array, Object };
   Kind kind = Kind::Scalar;
-  Value scalar;               // Kind::Scalar: null, boolean, number or string
-  std::vector<Held> items;    // the elements, or the members' values
+  Value scalar;                   // Kind::Scalar: null, boolean, number or string
+  std::vector<Held> items;        // the elements, or the members' values
   std::vector<std::string> keys;  // Kind::Object: the members' names, parallel to items
 
   bool is_null() const { return kind == Kind::Scalar && scalar.is_null(); }
@@ -56,8 +56,7 @@ bool from_held(const Held& h, T& out, std::string& error);
 
 namespace held_detail {
 
-inline bool enum_index(const Held& h, std::span<const std::string_view> names, std::size_t& index,
-                       std::string& error) {
+inline bool enum_index(const Held& h, std::span<const std::string_view> names, std::size_t& index, std::string& error) {
   auto find = [&](const std::string& s) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (names[i] == s) {

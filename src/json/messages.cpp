@@ -105,14 +105,22 @@ std::string describe_string(std::string_view s) {
 
 std::string describe_found(const Value& v) {
   switch (v.kind()) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return v.as_bool() ? "boolean `true`" : "boolean `false`";
-    case Kind::Int: return describe_integer(v.as_i64());
-    case Kind::UInt: return describe_unsigned(v.as_u64());
-    case Kind::Float: return describe_float(v.as_f64());
-    case Kind::String: return describe_string(v.as_string());
-    case Kind::Array: return "sequence";
-    case Kind::Object: return "map";
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return v.as_bool() ? "boolean `true`" : "boolean `false`";
+    case Kind::Int:
+      return describe_integer(v.as_i64());
+    case Kind::UInt:
+      return describe_unsigned(v.as_u64());
+    case Kind::Float:
+      return describe_float(v.as_f64());
+    case Kind::String:
+      return describe_string(v.as_string());
+    case Kind::Array:
+      return "sequence";
+    case Kind::Object:
+      return "map";
   }
   return "null";
 }

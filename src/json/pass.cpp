@@ -8,15 +8,24 @@ namespace {
 bool pass_at(Reader& r) {
   const int c = r.peek();
   switch (c) {
-    case 'n': return r.read_null();
+    case 'n':
+      return r.read_null();
     case 't':
     case 'f': {
       bool b = false;
       return r.read_bool(b);
     }
     case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': {
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': {
       Number n;
       return r.read_number(n, {});
     }
@@ -49,7 +58,8 @@ bool pass_at(Reader& r) {
       }
       return r.end_object();
     }
-    default: return r.fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);
+    default:
+      return r.fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);
   }
 }
 

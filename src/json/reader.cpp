@@ -83,18 +83,24 @@ bool magnitude_is_large(std::string_view t) {
 
 std::string Number::describe() const {
   switch (kind) {
-    case Kind::UInt: return describe_unsigned(u);
-    case Kind::Int: return describe_integer(i);
-    case Kind::Float: return describe_float(f);
+    case Kind::UInt:
+      return describe_unsigned(u);
+    case Kind::Int:
+      return describe_integer(i);
+    case Kind::Float:
+      return describe_float(f);
   }
   return {};
 }
 
 Value Number::to_value() const {
   switch (kind) {
-    case Kind::UInt: return Value(u);
-    case Kind::Int: return Value(i);
-    case Kind::Float: return Value(f);
+    case Kind::UInt:
+      return Value(u);
+    case Kind::Int:
+      return Value(i);
+    case Kind::Float:
+      return Value(f);
   }
   return Value();
 }
@@ -120,7 +126,8 @@ bool Reader::fail_in_object(std::string_view message) {
 }
 
 std::size_t Reader::error_line() const {
-  return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(err_index_), '\n'));
+  return 1 + static_cast<std::size_t>(
+                 std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(err_index_), '\n'));
 }
 
 std::size_t Reader::error_column() const {
@@ -307,14 +314,30 @@ bool Reader::parse_escape(bool keep) {
   char c = text_[pos_++];
   char plain = 0;
   switch (c) {
-    case '"': plain = '"'; break;
-    case '\\': plain = '\\'; break;
-    case '/': plain = '/'; break;
-    case 'b': plain = '\b'; break;
-    case 'f': plain = '\f'; break;
-    case 'n': plain = '\n'; break;
-    case 'r': plain = '\r'; break;
-    case 't': plain = '\t'; break;
+    case '"':
+      plain = '"';
+      break;
+    case '\\':
+      plain = '\\';
+      break;
+    case '/':
+      plain = '/';
+      break;
+    case 'b':
+      plain = '\b';
+      break;
+    case 'f':
+      plain = '\f';
+      break;
+    case 'n':
+      plain = '\n';
+      break;
+    case 'r':
+      plain = '\r';
+      break;
+    case 't':
+      plain = '\t';
+      break;
     case 'u': {
       std::uint32_t n1 = 0;
       if (!decode_hex(n1)) return false;
@@ -335,7 +358,8 @@ bool Reader::parse_escape(bool keep) {
       append_utf8(scratch_, cp);
       return true;
     }
-    default: return fail(syntax::kInvalidEscape);
+    default:
+      return fail(syntax::kInvalidEscape);
   }
   if (keep) scratch_ += plain;
   return true;
@@ -397,8 +421,16 @@ bool Reader::invalid_type(std::string_view expected) {
       if (!parse_ident("alse")) return false;
       return fail(json::invalid_type("boolean `false`", expected));
     case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': {
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': {
       Number num;
       if (!parse_number(num)) return false;
       return fail(json::invalid_type(num.describe(), expected));
@@ -411,9 +443,12 @@ bool Reader::invalid_type(std::string_view expected) {
     }
     // A container of the wrong type is passed over first, so the fault lies
     // just after it like a scalar's.
-    case '[': return skip_value() && fail(json::invalid_type("sequence", expected));
-    case '{': return skip_value() && fail(json::invalid_type("map", expected));
-    default: return fail_peek(syntax::kExpectedValue);
+    case '[':
+      return skip_value() && fail(json::invalid_type("sequence", expected));
+    case '{':
+      return skip_value() && fail(json::invalid_type("map", expected));
+    default:
+      return fail_peek(syntax::kExpectedValue);
   }
 }
 
@@ -594,8 +629,16 @@ bool Reader::read_value_at(Value& out) {
       out = Value(false);
       return parse_ident("alse");
     case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': {
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': {
       Number num;
       if (!parse_number(num)) return false;
       out = num.to_value();
@@ -662,7 +705,8 @@ bool Reader::read_value_at(Value& out) {
       out = Value(std::move(members));
       return true;
     }
-    default: return fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);
+    default:
+      return fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);
   }
 }
 
@@ -688,8 +732,16 @@ bool Reader::skip_value() {
         if (!parse_ident("alse")) return false;
         break;
       case '-':
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9':
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
         if (!skip_number()) return false;
         break;
       case '"': {
@@ -705,7 +757,8 @@ bool Reader::skip_value() {
         bump();
         frame = static_cast<char>(c);
         break;
-      default: return fail_peek(syntax::kExpectedValue);
+      default:
+        return fail_peek(syntax::kExpectedValue);
     }
     bool accept_comma = false;
     if (frame != 0) {

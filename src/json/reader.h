@@ -37,9 +37,9 @@ namespace rared::json {
 struct Number {
   enum class Kind : std::uint8_t { UInt, Int, Float };
   Kind kind = Kind::UInt;
-  std::uint64_t u = 0;  // Kind::UInt
-  std::int64_t i = 0;   // Kind::Int (always negative)
-  double f = 0.0;       // Kind::Float
+  std::uint64_t u = 0;           // Kind::UInt
+  std::int64_t i = 0;            // Kind::Int (always negative)
+  double f = 0.0;                // Kind::Float
   std::string describe() const;  // "integer `5`", "floating point `1.5`"
   Value to_value() const;
 };

@@ -116,8 +116,7 @@ struct Field {
 };
 
 template <class C, class M>
-constexpr Field<C, M> field(std::string_view key, M C::*member, Need need = Need::Required,
-                            std::string_view doc = {}) {
+constexpr Field<C, M> field(std::string_view key, M C::*member, Need need = Need::Required, std::string_view doc = {}) {
   return Field<C, M>{key, member, need, doc};
 }
 
@@ -184,9 +183,18 @@ inline bool value_error(std::string& error, std::string message) {
 inline Number number_of(const Value& v) {
   Number n;
   switch (v.kind()) {
-    case Kind::UInt: n.kind = Number::Kind::UInt; n.u = v.as_u64(); break;
-    case Kind::Int: n.kind = Number::Kind::Int; n.i = v.as_i64(); break;
-    default: n.kind = Number::Kind::Float; n.f = v.as_f64(); break;
+    case Kind::UInt:
+      n.kind = Number::Kind::UInt;
+      n.u = v.as_u64();
+      break;
+    case Kind::Int:
+      n.kind = Number::Kind::Int;
+      n.i = v.as_i64();
+      break;
+    default:
+      n.kind = Number::Kind::Float;
+      n.f = v.as_f64();
+      break;
   }
   return n;
 }
@@ -207,16 +215,19 @@ template <class T>
 constexpr std::string_view integer_name() {
   constexpr bool s = std::is_signed_v<T>;
   switch (sizeof(T)) {
-    case 1: return s ? "i8" : "u8";
-    case 2: return s ? "i16" : "u16";
-    case 4: return s ? "i32" : "u32";
-    default: return s ? "i64" : "u64";
+    case 1:
+      return s ? "i8" : "u8";
+    case 2:
+      return s ? "i16" : "u16";
+    case 4:
+      return s ? "i32" : "u32";
+    default:
+      return s ? "i64" : "u64";
   }
 }
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 8)
-struct Codec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 8) struct Codec<T> {
   static constexpr std::string_view expecting = integer_name<T>();
   static bool from_number(const Number& n, T& out, std::string& error) {
     switch (n.kind) {
@@ -234,7 +245,8 @@ struct Codec<T> {
           }
         }
         return value_error(error, invalid_value(describe_integer(n.i), expecting));
-      case Number::Kind::Float: break;
+      case Number::Kind::Float:
+        break;
     }
     return value_error(error, invalid_type(describe_float(n.f), expecting));
   }
@@ -260,9 +272,12 @@ struct Codec<T> {
 
 inline double number_to_f64(const Number& n) {
   switch (n.kind) {
-    case Number::Kind::UInt: return static_cast<double>(n.u);
-    case Number::Kind::Int: return static_cast<double>(n.i);
-    case Number::Kind::Float: return n.f;
+    case Number::Kind::UInt:
+      return static_cast<double>(n.u);
+    case Number::Kind::Int:
+      return static_cast<double>(n.i);
+    case Number::Kind::Float:
+      return n.f;
   }
   return 0.0;
 }
@@ -552,7 +567,9 @@ struct Codec<E> {
     }
     return false;
   }
-  static std::string unknown(std::string_view s) { return unknown_variant(s, std::span<const std::string_view>(names)); }
+  static std::string unknown(std::string_view s) {
+    return unknown_variant(s, std::span<const std::string_view>(names));
+  }
   static std::string_view name_of(E e) { return names[static_cast<std::size_t>(e)]; }
 
   static bool read(Reader& r, E& out) {

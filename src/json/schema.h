@@ -347,7 +347,9 @@ Value record_json_schema(SchemaBuilder& b) {
 
 template <DeclaredRecord T>
 struct SchemaOf<T> {
-  static Value build(SchemaBuilder& b) { return b.subschema(Record<T>::name, [](SchemaBuilder& bb) { return record_json_schema<T>(bb); }); }
+  static Value build(SchemaBuilder& b) {
+    return b.subschema(Record<T>::name, [](SchemaBuilder& bb) { return record_json_schema<T>(bb); });
+  }
 };
 template <DeclaredEnum E>
 struct SchemaOf<E> {

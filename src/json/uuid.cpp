@@ -61,8 +61,7 @@ std::string explain(std::string_view input) {
     unsigned char c = static_cast<unsigned char>(body[i]);
     if (c >= 0x80) {
       const std::size_t len = platform::decode_utf8_char(body, i).length;
-      return "invalid character: found `" + std::string(body.substr(i, len)) + "` at " +
-             std::to_string(i + offset + 1);
+      return "invalid character: found `" + std::string(body.substr(i, len)) + "` at " + std::to_string(i + offset + 1);
     }
     if (c == '-') {
       if (hyphens < 4) bounds[hyphens] = i;

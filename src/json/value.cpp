@@ -14,9 +14,12 @@ std::uint64_t Value::as_u64() const {
 
 double Value::as_f64() const {
   switch (kind()) {
-    case Kind::Int: return static_cast<double>(std::get<std::int64_t>(v_));
-    case Kind::UInt: return static_cast<double>(std::get<std::uint64_t>(v_));
-    default: return std::get<double>(v_);
+    case Kind::Int:
+      return static_cast<double>(std::get<std::int64_t>(v_));
+    case Kind::UInt:
+      return static_cast<double>(std::get<std::uint64_t>(v_));
+    default:
+      return std::get<double>(v_);
   }
 }
 
@@ -27,9 +30,7 @@ const Value* Value::find(std::string_view key) const {
   return it == o.end() ? nullptr : &it->second;
 }
 
-Value* Value::find(std::string_view key) {
-  return const_cast<Value*>(static_cast<const Value*>(this)->find(key));
-}
+Value* Value::find(std::string_view key) { return const_cast<Value*>(static_cast<const Value*>(this)->find(key)); }
 
 Value& Value::set(std::string key, Value v) {
   if (is_null()) v_ = Object{};

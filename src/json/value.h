@@ -80,7 +80,10 @@ class Value {
   std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Array, Object> v_;
   // Signed integers: non-negative values are held as unsigned.
   void set_signed(long long i) {
-    if (i >= 0) v_.emplace<3>(static_cast<std::uint64_t>(i)); else v_.emplace<2>(static_cast<std::int64_t>(i));
+    if (i >= 0)
+      v_.emplace<3>(static_cast<std::uint64_t>(i));
+    else
+      v_.emplace<2>(static_cast<std::int64_t>(i));
   }
 };
 

@@ -30,13 +30,27 @@ void append_escaped_body(std::string& out, std::string_view s) {
     }
     out.append(run, static_cast<std::size_t>(p - run));
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default: {
         char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
         out.append(esc, 6);
@@ -49,9 +63,15 @@ void append_escaped_body(std::string& out, std::string_view s) {
 
 void append_number(std::string& out, const Value& v) {
   switch (v.kind()) {
-    case Kind::Int: append_i64(out, v.as_i64()); break;
-    case Kind::UInt: append_u64(out, v.as_u64()); break;
-    default: append_f64(out, v.as_f64()); break;
+    case Kind::Int:
+      append_i64(out, v.as_i64());
+      break;
+    case Kind::UInt:
+      append_u64(out, v.as_u64());
+      break;
+    default:
+      append_f64(out, v.as_f64());
+      break;
   }
 }
 
@@ -62,12 +82,20 @@ void write_indent(std::string& out, std::size_t depth) {
 
 void write_value(std::string& out, const Value& v, bool pretty, std::size_t depth) {
   switch (v.kind()) {
-    case Kind::Null: out += "null"; return;
-    case Kind::Bool: append_bool(out, v.as_bool()); return;
+    case Kind::Null:
+      out += "null";
+      return;
+    case Kind::Bool:
+      append_bool(out, v.as_bool());
+      return;
     case Kind::Int:
     case Kind::UInt:
-    case Kind::Float: append_number(out, v); return;
-    case Kind::String: append_string(out, v.as_string()); return;
+    case Kind::Float:
+      append_number(out, v);
+      return;
+    case Kind::String:
+      append_string(out, v.as_string());
+      return;
     case Kind::Array: {
       const Array& a = v.as_array();
       if (a.empty()) {
@@ -110,8 +138,8 @@ void write_value(std::string& out, const Value& v, bool pretty, std::size_t dept
 }
 
 void append_u_escape(std::string& out, std::uint32_t unit) {
-  char esc[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                 kHex[unit & 0xF]};
+  char esc[6] = {
+      '\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
   out.append(esc, 6);
 }
 

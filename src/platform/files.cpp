@@ -26,9 +26,7 @@ namespace {
 // would name a shorter path, another file. Such a path names no file, so every
 // function here that tests or opens a path treats it as one whose metadata
 // cannot be read, on every platform.
-bool has_nul(const fs::path& path) {
-  return path.native().find(fs::path::value_type{}) != fs::path::string_type::npos;
-}
+bool has_nul(const fs::path& path) { return path.native().find(fs::path::value_type{}) != fs::path::string_type::npos; }
 
 OsError no_such_file() {
 #ifdef _WIN32
@@ -125,8 +123,8 @@ void FileReader::close() {
 
 Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   if (has_nul(path)) return fail(no_such_file());
-  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
   if (::GetFileType(h) != FILE_TYPE_DISK) {
     ::CloseHandle(h);
@@ -198,9 +196,8 @@ namespace {
 // tell whether it leads anywhere. Backup semantics let folders open too.
 Result<BY_HANDLE_FILE_INFORMATION, OsError> metadata(const fs::path& path) {
   if (has_nul(path)) return fail(no_such_file());
-  HANDLE h = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
   BY_HANDLE_FILE_INFORMATION info{};
   const bool ok = ::GetFileInformationByHandle(h, &info);
@@ -256,8 +253,8 @@ std::string path_to_utf8(const fs::path& path) {
 std::optional<std::string> path_to_utf8_exact(const fs::path& path) {
   const std::wstring& native = path.native();
   bool ok = true;
-  std::string text = utf16_to_utf8(
-      std::u16string_view(reinterpret_cast<const char16_t*>(native.data()), native.size()), true, &ok);
+  std::string text =
+      utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(native.data()), native.size()), true, &ok);
   if (!ok) return std::nullopt;
   return text;
 }

@@ -115,9 +115,9 @@ Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe
   // Identification level: the server may learn who is calling but cannot
   // impersonate us, so whatever listens under the application's pipe name
   // can never act with this user's rights.
-  HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+  HANDLE h =
+      ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     PipeOpenFailure kind = PipeOpenFailure::other;
@@ -210,9 +210,7 @@ Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe
   if (const int fd = take_held(path); fd >= 0) return PipeConnection(fd);
 
   const auto other = [](OsError e) { return fail(PipeOpenError{PipeOpenFailure::other, std::move(e)}); };
-  const auto not_ours = [] {
-    return OsError::plain("the socket belongs to another user");
-  };
+  const auto not_ours = [] { return OsError::plain("the socket belongs to another user"); };
 
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;

@@ -41,17 +41,14 @@ std::string os_error_text(int code) {
 #ifdef _WIN32
   wchar_t buffer[2048];
   const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                   static_cast<DWORD>(code), 0, buffer, sizeof buffer / sizeof buffer[0],
-                                   nullptr);
+                                   static_cast<DWORD>(code), 0, buffer, sizeof buffer / sizeof buffer[0], nullptr);
   if (n == 0) {
     return "OS Error " + std::to_string(code) + " (FormatMessageW() returned error " +
            std::to_string(::GetLastError()) + ")";
   }
-  std::string text =
-      utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n), true);
+  std::string text = utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n), true);
   // The system's texts end in a line break (and sometimes a space).
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' ||
-                           text.back() == '\t')) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t')) {
     text.pop_back();
   }
   return text;

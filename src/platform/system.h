@@ -20,9 +20,9 @@ struct OsError {
   // "{message} (os error {code})" for a system error, `message` alone otherwise.
   std::string to_string() const;
 
-  static OsError from_code(int code);          // with the system's text for `code`
+  static OsError from_code(int code);         // with the system's text for `code`
   static OsError plain(std::string message);  // code 0
-  static OsError last();                       // errno / GetLastError() of the failed call just made
+  static OsError last();                      // errno / GetLastError() of the failed call just made
 };
 
 // The system's text for an error number: strerror on POSIX, FormatMessageW

@@ -65,9 +65,7 @@ inline Utf8Char decode_utf8(std::string_view s, std::size_t at, bool allow_surro
 // Reads the character that starts at `at` (< text.size()). Overlong forms,
 // surrogates and code points above U+10FFFF are invalid. Inline: readers call
 // it for every character beyond ASCII.
-inline Utf8Char decode_utf8_char(std::string_view text, std::size_t at) {
-  return detail::decode_utf8(text, at, false);
-}
+inline Utf8Char decode_utf8_char(std::string_view text, std::size_t at) { return detail::decode_utf8(text, at, false); }
 
 // The first place where text stops being well-formed UTF-8.
 struct Utf8Error {

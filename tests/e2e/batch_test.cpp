@@ -39,18 +39,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {list, roll("a1", true), roll("c3", true)},
                     {three_fences(), ok({{"changed", false}}), ok({{"changed", true}})},
                     R"({"changed":true,"results":[{"changed":false,"fence":"a1","title":"Work"},)" + tools_entry +
-                        R"(,{"changed":true,"fence":"c3","title":"Games"}]})" "\n"},
+                        R"(,{"changed":true,"fence":"c3","title":"Games"}]})"
+                        "\n"},
         CommandCase{"unroll_all",
                     {"fence", "unroll", "--all"},
                     {list, roll("a1", false), roll("c3", false)},
                     {three_fences(), ok({{"changed", false}}), ok({{"changed", false}})},
                     R"({"changed":false,"results":[{"changed":false,"fence":"a1","title":"Work"},)" + tools_entry +
-                        R"(,{"changed":false,"fence":"c3","title":"Games"}]})" "\n"},
-        CommandCase{"empty_list", {"fence", "roll", "--all"}, {list}, {ok(json::array())},
-                    R"({"changed":false,"results":[]})" "\n"},
+                        R"(,{"changed":false,"fence":"c3","title":"Games"}]})"
+                        "\n"},
+        CommandCase{"empty_list",
+                    {"fence", "roll", "--all"},
+                    {list},
+                    {ok(json::array())},
+                    R"({"changed":false,"results":[]})"
+                    "\n"},
         // A result that is not a list addresses no fence.
-        CommandCase{"list_not_an_array", {"fence", "roll", "--all"}, {list}, {ok({{"fences", 3}})},
-                    R"({"changed":false,"results":[]})" "\n"},
+        CommandCase{"list_not_an_array",
+                    {"fence", "roll", "--all"},
+                    {list},
+                    {ok({{"fences", 3}})},
+                    R"({"changed":false,"results":[]})"
+                    "\n"},
         // One fence refuses: its error stays in its entry, the rest go on, exit 1.
         CommandCase{"set_all_one_fails",
                     {"fence", "set", "--all", "opacity", "solid"},
@@ -58,12 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {three_fences(),
                      {{"ok", false},
                       {"error",
-                       {{"code", "invalid_value"}, {"message", "bad opacity"}, {"hint", "Use clear"},
+                       {{"code", "invalid_value"},
+                        {"message", "bad opacity"},
+                        {"hint", "Use clear"},
                         {"details", {{"allowed", {"clear"}}}}}}},
                      ok({{"changed", true}, {"fence", {{"id", "c3"}}}})},
                     R"({"changed":true,"results":[{"error":{"code":"invalid_value","details":{"allowed":["clear"]},)"
                     R"("hint":"Use clear","message":"bad opacity"},"fence":"a1","title":"Work"},)" +
-                        tools_entry + R"(,{"changed":true,"fence":"c3","title":"Games"}]})" "\n",
+                        tools_entry +
+                        R"(,{"changed":true,"fence":"c3","title":"Games"}]})"
+                        "\n",
                     "",
                     1},
         // The value is read as JSON once and sent to every fence.
@@ -71,31 +85,38 @@ INSTANTIATE_TEST_SUITE_P(
                     {"fence", "set", "--all", "iconSize", "48"},
                     {list, request("fences.setOption", R"({"fence":"x","prop":"iconSize","value":48})")},
                     {ok(json::array({{{"id", "x"}, {"title", "X"}}})), ok({{"changed", true}})},
-                    R"({"changed":true,"results":[{"changed":true,"fence":"x","title":"X"}]})" "\n"},
+                    R"({"changed":true,"results":[{"changed":true,"fence":"x","title":"X"}]})"
+                    "\n"},
         // No boolean `changed` counts as false; a fence without id or title
         // is addressed by the empty text.
-        CommandCase{"odd_replies",
-                    {"fence", "roll", "--all"},
-                    {list, roll("", true), roll("z", true)},
-                    {ok(json::array({{{"id", 5}}, {{"id", "z"}, {"title", "Z"}}})), ok({{"changed", "yes"}}), ok(nullptr)},
-                    R"({"changed":false,"results":[{"changed":false,"fence":"","title":""},)"
-                    R"({"changed":false,"fence":"z","title":"Z"}]})" "\n"},
+        CommandCase{
+            "odd_replies",
+            {"fence", "roll", "--all"},
+            {list, roll("", true), roll("z", true)},
+            {ok(json::array({{{"id", 5}}, {{"id", "z"}, {"title", "Z"}}})), ok({{"changed", "yes"}}), ok(nullptr)},
+            R"({"changed":false,"results":[{"changed":false,"fence":"","title":""},)"
+            R"({"changed":false,"fence":"z","title":"Z"}]})"
+            "\n"},
         // Warnings are gathered in fence order.
         CommandCase{"warnings",
                     {"fence", "roll", "--all"},
                     {list, roll("a1", true), roll("c3", true)},
-                    {three_fences(), {{"ok", true}, {"result", {{"changed", true}}}, {"warning", "A"}},
+                    {three_fences(),
+                     {{"ok", true}, {"result", {{"changed", true}}}, {"warning", "A"}},
                      {{"ok", true}, {"result", {{"changed", true}}}, {"warning", "B"}}},
                     R"({"changed":true,"results":[{"changed":true,"fence":"a1","title":"Work"},)" + tools_entry +
-                        R"(,{"changed":true,"fence":"c3","title":"Games"}],"warning":"Work: A; Games: B"})" "\n"},
+                        R"(,{"changed":true,"fence":"c3","title":"Games"}],"warning":"Work: A; Games: B"})"
+                        "\n"},
         // Other codes, internal included, are kept per fence.
         CommandCase{"internal_is_kept",
                     {"fence", "roll", "--all"},
                     {list, roll("a1", true), roll("c3", true)},
                     {three_fences(), fail_reply("internal", "oops"), fail_reply("unsupported", "docked")},
                     R"({"changed":false,"results":[{"error":{"code":"internal","message":"oops"},"fence":"a1",)"
-                    R"("title":"Work"},)" + tools_entry +
-                        R"(,{"error":{"code":"unsupported","message":"docked"},"fence":"c3","title":"Games"}]})" "\n",
+                    R"("title":"Work"},)" +
+                        tools_entry +
+                        R"(,{"error":{"code":"unsupported","message":"docked"},"fence":"c3","title":"Games"}]})"
+                        "\n",
                     "",
                     1},
         CommandCase{"list_fails",
@@ -103,14 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {list},
                     {fail_reply("version_mismatch", "protocol 2")},
                     "",
-                    R"({"error":{"code":"version_mismatch","message":"protocol 2"}})" "\n",
+                    R"({"error":{"code":"version_mismatch","message":"protocol 2"}})"
+                    "\n",
                     1},
         // Without --all: one request, the reply printed as it came.
         CommandCase{"unroll_one",
                     {"fence", "unroll", "Work"},
                     {roll("Work", false)},
                     {ok({{"changed", true}, {"fence", {{"id", "a1"}}}})},
-                    R"({"changed":true,"fence":{"id":"a1"}})" "\n"}),
+                    R"({"changed":true,"fence":{"id":"a1"}})"
+                    "\n"}),
     case_name);
 
 // The four codes that end the batch: the error is printed instead of the
@@ -131,7 +154,9 @@ TEST_P(BatchAbort, EndsTheWholeBatch) {
                    {list, roll("a1", true)},
                    {three_fences(), fail_reply(c.code, "stop")},
                    "",
-                   R"({"error":{"code":")" + c.code + R"(","message":"stop"}})" "\n",
+                   R"({"error":{"code":")" + c.code +
+                       R"(","message":"stop"}})"
+                       "\n",
                    c.exit_code});
 }
 
@@ -146,13 +171,13 @@ TEST(BatchTimeout, SilentApplicationEndsTheBatch) {
   auto app = FakeApp::start(unique_instance(),
                             script({reply_json(three_fences()), reply_json(ok({{"changed", true}})), never_reply()}));
   ASSERT_TRUE(app.ok()) << app.error();
-  const ProcessResult r = run_tool({"--instance", (*app)->instance(), "--timeout", "100", "fence", "set", "--all",
-                                    "opacity", "solid"});
+  const ProcessResult r =
+      run_tool({"--instance", (*app)->instance(), "--timeout", "100", "fence", "set", "--all", "opacity", "solid"});
   EXPECT_EQ(r.exit_code, 4);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            R"({"error":{"code":"timeout","hint":"Close any open Rariverid menu or dialog and retry, or raise )"
-            R"(--timeout","message":"no reply from Rariverid within 100 ms"}})" "\n");
+  EXPECT_EQ(r.err, R"({"error":{"code":"timeout","hint":"Close any open Rariverid menu or dialog and retry, or raise )"
+                   R"(--timeout","message":"no reply from Rariverid within 100 ms"}})"
+                   "\n");
   (*app)->finish();
   const std::vector<std::string> lines = (*app)->request_lines();
   ASSERT_EQ(lines.size(), 3u);

@@ -30,8 +30,7 @@ bool Process::wait_for_output_line(std::string_view line, int timeout_ms) {
     return false;
   };
   std::unique_lock lock(impl_->mutex);
-  impl_->changed.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                          [&] { return has_line() || impl_->out_closed; });
+  impl_->changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return has_line() || impl_->out_closed; });
   return has_line();
 }
 

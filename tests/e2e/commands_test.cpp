@@ -20,8 +20,7 @@ TEST_P(SingleRequest, SendsTheRequestAndPrintsTheResult) { play(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     Commands, SingleRequest,
     ::testing::Values(
-        one("status", {"status"}, "status.get"),
-        one("monitor_list", {"monitor", "list"}, "monitors.list"),
+        one("status", {"status"}, "status.get"), one("monitor_list", {"monitor", "list"}, "monitors.list"),
         // Without PATH the parameters are sent empty.
         one("settings_get", {"settings", "get"}, "settings.get", "{}"),
         one("settings_get_path", {"settings", "get", "snapping.gapPx"}, "settings.get", R"({"path":"snapping.gapPx"})"),
@@ -49,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         one("backup_list", {"backup", "list"}, "backups.list"),
         one("backup_restore", {"backup", "restore", "C:\\Users\\me\\backups\\config-2026-12-01.json"},
             "backups.restore", R"({"path":"C:\\Users\\me\\backups\\config-2026-12-01.json"})"),
-        one("peek_start", {"peek", "start"}, "peek.start"),
-        one("peek_end", {"peek", "end"}, "peek.end"),
+        one("peek_start", {"peek", "start"}, "peek.start"), one("peek_end", {"peek", "end"}, "peek.end"),
         // The path goes out as typed, relative or not.
         one("config_export", {"config", "export", "out/rariverid.json"}, "config.export",
             R"({"path":"out/rariverid.json"})"),
@@ -122,9 +120,11 @@ const char* const kFenceSetHint =
     R"("hint":"Usage: rared-avi fence set <FENCE> <PROP> <VALUE>  |  fence set --all <PROP> <VALUE>")";
 
 CommandCase refused(std::string name, std::vector<std::string> args, std::string message) {
-  return CommandCase{name, std::move(args), {}, {}, "",
-                     R"({"error":{"code":"usage",)" + std::string(kFenceSetHint) + R"(,"message":)" + message + "}}\n",
-                     2};
+  return CommandCase{
+      name, std::move(args),
+      {},   {},
+      "",   R"({"error":{"code":"usage",)" + std::string(kFenceSetHint) + R"(,"message":)" + message + "}}\n",
+      2};
 }
 
 class Refused : public ::testing::TestWithParam<CommandCase> {};
@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         refused("all_with_fence", {"fence", "set", "--all", "Work", "layout", "list"},
                 R"("--all cannot be combined with a FENCE")"),
-        refused("missing_fence", {"fence", "set", "layout", "list"},
-                R"("missing FENCE: pass a fence selector or --all; values starting with # or containing spaces must be quoted, e.g. tint '\"#ff8800\"' or tint \"#ff8800\"")")),
+        refused(
+            "missing_fence", {"fence", "set", "layout", "list"},
+            R"("missing FENCE: pass a fence selector or --all; values starting with # or containing spaces must be quoted, e.g. tint '\"#ff8800\"' or tint \"#ff8800\"")")),
     case_name);
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string join(const std::string& a, const std::string& b) {
 // The counts of the fixture: one layout with two fences, one item, one rule,
 // one snapshot.
 json summary(int errors, int warnings) {
-  return {{"layouts", 1}, {"fences", 2}, {"portals", 0}, {"items", 1},
+  return {{"layouts", 1}, {"fences", 2},    {"portals", 0},     {"items", 1},
           {"rules", 1},   {"snapshots", 1}, {"errors", errors}, {"warnings", warnings}};
 }
 
@@ -126,8 +126,7 @@ TEST(ConfigCheck, ErrorFindingsGoToStandardOutputAndExitWithOne) {
   };
   json counts = summary(1, 2);
   counts["fences"] = 3;
-  EXPECT_EQ(parse_or_text(r.out),
-            report(file, problems, counts, "https://www.rariverid.test/schema/config.json/"));
+  EXPECT_EQ(parse_or_text(r.out), report(file, problems, counts, "https://www.rariverid.test/schema/config.json/"));
 }
 
 // Files the application would refuse, and paths that are no file: the error

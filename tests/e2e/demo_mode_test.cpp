@@ -44,14 +44,22 @@ TEST(DemoMode, AnswersReadOnlyRequestsFromTheSampleDesktopUntilStopped) {
   };
   const std::vector<Row> rows = {
       // The status names the instance actually served.
-      {{"status", "--fields", "instance,fenceCount"}, json{{"fenceCount", 3}, {"instance", instance}}.dump() + "\n", "", 0},
+      {{"status", "--fields", "instance,fenceCount"},
+       json{{"fenceCount", 3}, {"instance", instance}}.dump() + "\n",
+       "",
+       0},
       {{"fence", "list", "--fields", "title"}, titles.dump() + "\n", "", 0},
       {{"settings", "get", "snapping.gapPx"}, "8\n", "", 0},
-      {{"settings", "get", "snapping.nothing"}, "",
-       R"({"error":{"code":"invalid_path","message":"no setting at snapping.nothing"}})" "\n", 1},
-      {{"peek", "start"}, "",
+      {{"settings", "get", "snapping.nothing"},
+       "",
+       R"({"error":{"code":"invalid_path","message":"no setting at snapping.nothing"}})"
+       "\n",
+       1},
+      {{"peek", "start"},
+       "",
        R"({"error":{"code":"unsupported","message":"the demo application answers only fences.list, items.list, )"
-       R"(monitors.list, rules.get, settings.get, status.get"}})" "\n",
+       R"(monitors.list, rules.get, settings.get, status.get"}})"
+       "\n",
        1},
       {{"monitor", "list", "--fields", "primary"}, "[{\"primary\":true}]\n", "", 0},
   };
@@ -69,8 +77,8 @@ TEST(DemoMode, AnswersReadOnlyRequestsFromTheSampleDesktopUntilStopped) {
   app->wait(5000);
   if (!platform::is_windows) {
     std::error_code ec;
-    std::filesystem::remove(platform::path_from_utf8(platform::socket_path_for_pipe(R"(\\.\pipe\Rariverid.)" + instance)),
-                            ec);
+    std::filesystem::remove(
+        platform::path_from_utf8(platform::socket_path_for_pipe(R"(\\.\pipe\Rariverid.)" + instance)), ec);
   }
 }
 

@@ -79,7 +79,8 @@ Result<std::unique_ptr<FakeApp>> FakeApp::start(std::string instance, const json
   const fs::path script_path = dir / "script.json";
   std::ofstream(script_path, std::ios::binary) << script.dump();
 
-  auto p = Process::start({fake_app_path(), {app->instance_, platform::path_to_utf8(script_path), app->record_}, {}, {}});
+  auto p =
+      Process::start({fake_app_path(), {app->instance_, platform::path_to_utf8(script_path), app->record_}, {}, {}});
   if (!p.ok()) return fail(p.error());
   app->process_ = std::move(p).value();
   if (!app->process_.wait_for_output_line("ready", 30000)) {

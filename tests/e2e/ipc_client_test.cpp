@@ -91,8 +91,8 @@ TEST(PipeClientE2E, NotRunning) {
 }
 
 TEST(PipeClientE2E, ApplicationThatStartsDuringTheRetries) {
-  auto app = FakeApp::start(unique_instance(), script({reply_json({{"ok", true}, {"result", 1}})},
-                                                      {{"listen_delay_ms", 100}}));
+  auto app = FakeApp::start(unique_instance(),
+                            script({reply_json({{"ok", true}, {"result", 1}})}, {{"listen_delay_ms", 100}}));
   ASSERT_TRUE(app.ok()) << app.error();
   auto r = ipc_call(context((*app)->instance()), rared::ipc::methods::StatusGet{});
   ASSERT_TRUE(r.ok()) << r.error().message;
@@ -145,8 +145,8 @@ TEST(PipeClientE2E, EventStreamWithAMalformedLine) {
                          {{"json", {{"ok", true}, {"result", {{"event", "item.added"}, {"seq", 2}}}}}}}}};
   auto app = FakeApp::start(unique_instance(), script({stream}));
   ASSERT_TRUE(app.ok()) << app.error();
-  auto s = start_event_stream(context((*app)->instance()),
-                              rared::ipc::methods::EventsSubscribe{std::nullopt, std::vector<std::string>{"item.added"}});
+  auto s = start_event_stream(context((*app)->instance()), rared::ipc::methods::EventsSubscribe{
+                                                               std::nullopt, std::vector<std::string>{"item.added"}});
   ASSERT_TRUE(s.ok()) << s.error().message;
   auto first = s->first();
   ASSERT_TRUE(first.ok()) << first.error().message;
@@ -165,7 +165,8 @@ TEST(PipeClientE2E, EventStreamWithAMalformedLine) {
   EXPECT_EQ(s->next(), std::nullopt);
   EXPECT_EQ((*app)->finish(), 0) << (*app)->error_output();
   EXPECT_EQ((*app)->requests(),
-            "{\"protocol\":1,\"timeoutMs\":15000,\"method\":\"events.subscribe\",\"params\":{\"events\":[\"item.added\"]}}\n");
+            "{\"protocol\":1,\"timeoutMs\":15000,\"method\":\"events.subscribe\",\"params\":{\"events\":[\"item."
+            "added\"]}}\n");
 }
 
 }  // namespace

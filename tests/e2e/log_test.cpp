@@ -77,21 +77,22 @@ const std::string kLong = numbered_lines(1, 3000, 99);  // 300,000 bytes: the ta
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogTail,
-    ::testing::Values(
-        TailCase{"two_of_three", "a\nb\nc\n", {"-n", "2"}, "b\nc\n"},
-        TailCase{"no_final_line_feed", "a\nb\nc", {"-n", "2"}, "b\nc"},
-        TailCase{"empty_last_line", "a\nb\n\n", {"-n", "1"}, "\n"},
-        TailCase{"more_than_there_are", "a\nb\n", {"--lines", "5"}, "a\nb\n"},
-        TailCase{"exactly_all", "a\nb\n", {"-n", "2"}, "a\nb\n"},
-        TailCase{"zero_is_whole_file", "a\nb\nc\n", {"-n", "0"}, "a\nb\nc\n"},
-        TailCase{"empty_file", "", {}, ""},
-        TailCase{"only_a_line_feed", "\n", {"-n", "1"}, "\n"},
-        TailCase{"crlf_kept", "a\r\nb\r\nc\r\n", {"-n", "2"}, "b\r\nc\r\n"},
-        TailCase{"lone_cr_is_no_line_end", "a\rb\rc\n", {"-n", "1"}, "a\rb\rc\n"},
-        TailCase{"non_ascii", "\xC3\xA4\n\xE2\x82\xAC\n\xF0\x9F\x98\x80\n", {"-n", "2"}, "\xE2\x82\xAC\n\xF0\x9F\x98\x80\n"},
-        TailCase{"default_is_fifty", numbered_lines(1, 60, 10), {}, numbered_lines(11, 60, 10)},
-        TailCase{"across_read_chunks", kLong, {"-n", "1500"}, numbered_lines(1501, 3000, 99)},
-        TailCase{"large_whole", kLong, {"-n", "0"}, kLong}),
+    ::testing::Values(TailCase{"two_of_three", "a\nb\nc\n", {"-n", "2"}, "b\nc\n"},
+                      TailCase{"no_final_line_feed", "a\nb\nc", {"-n", "2"}, "b\nc"},
+                      TailCase{"empty_last_line", "a\nb\n\n", {"-n", "1"}, "\n"},
+                      TailCase{"more_than_there_are", "a\nb\n", {"--lines", "5"}, "a\nb\n"},
+                      TailCase{"exactly_all", "a\nb\n", {"-n", "2"}, "a\nb\n"},
+                      TailCase{"zero_is_whole_file", "a\nb\nc\n", {"-n", "0"}, "a\nb\nc\n"},
+                      TailCase{"empty_file", "", {}, ""}, TailCase{"only_a_line_feed", "\n", {"-n", "1"}, "\n"},
+                      TailCase{"crlf_kept", "a\r\nb\r\nc\r\n", {"-n", "2"}, "b\r\nc\r\n"},
+                      TailCase{"lone_cr_is_no_line_end", "a\rb\rc\n", {"-n", "1"}, "a\rb\rc\n"},
+                      TailCase{"non_ascii",
+                               "\xC3\xA4\n\xE2\x82\xAC\n\xF0\x9F\x98\x80\n",
+                               {"-n", "2"},
+                               "\xE2\x82\xAC\n\xF0\x9F\x98\x80\n"},
+                      TailCase{"default_is_fifty", numbered_lines(1, 60, 10), {}, numbered_lines(11, 60, 10)},
+                      TailCase{"across_read_chunks", kLong, {"-n", "1500"}, numbered_lines(1501, 3000, 99)},
+                      TailCase{"large_whole", kLong, {"-n", "0"}, kLong}),
     [](const ::testing::TestParamInfo<TailCase>& info) { return info.param.name; });
 
 TEST(Log, InvalidUtf8FailsBeforeAnythingIsPrinted) {
@@ -106,9 +107,9 @@ TEST(Log, InvalidUtf8FailsBeforeAnythingIsPrinted) {
     s.write(c.content);
     const ProcessResult r = run_tool(s.args(c.args), s.options());
     EXPECT_EQ(r.out, "");
-    const json want = {{"error",
-                        {{"code", "internal"},
-                         {"message", "cannot read " + s.shown() + ": stream did not contain valid UTF-8"}}}};
+    const json want = {
+        {"error",
+         {{"code", "internal"}, {"message", "cannot read " + s.shown() + ": stream did not contain valid UTF-8"}}}};
     EXPECT_EQ(json::parse(r.err), want);
     EXPECT_EQ(r.exit_code, 1);
   }

@@ -38,28 +38,37 @@ INSTANTIATE_TEST_SUITE_P(
         list("fields_repeated_and_case", {"--fields", "TITLE", "--fields", "rect.w,rect.h", "--ascii"}, ok(kFences),
              "[{\"TITLE\":\"Work\",\"rect\":{\"h\":200,\"w\":300}},"
              "{\"TITLE\":\"B\\u00fcro \\ud83d\\ude00\",\"rect\":{\"h\":250,\"w\":400}}]\n"),
-        list("fields_blank_means_all", {"--fields", " ,..", "--fields", "id"}, ok(json::array({{{"id", "a"}, {"x", 1}}})),
-             "[{\"id\":\"a\"}]\n"),
+        list("fields_blank_means_all", {"--fields", " ,..", "--fields", "id"},
+             ok(json::array({{{"id", "a"}, {"x", 1}}})), "[{\"id\":\"a\"}]\n"),
         list("fields_only_blank", {"--fields", " ,.."}, ok(json::array({{{"id", "a"}, {"x", 1}}})),
              "[{\"id\":\"a\",\"x\":1}]\n"),
         // A list with a warning is wrapped; an object gains the member.
         list("warning_on_list", {"--fields", "id"}, {{"ok", true}, {"result", kFences}, {"warning", "slow disk"}},
              "{\"result\":[{\"id\":\"a1\"},{\"id\":\"b2\"}],\"warning\":\"slow disk\"}\n"),
         list("warning_on_object", {"--fields", "id"},
-             {{"ok", true}, {"result", {{"id", "x"}, {"n", 1}}}, {"warning", "w"}}, "{\"id\":\"x\",\"warning\":\"w\"}\n"),
+             {{"ok", true}, {"result", {{"id", "x"}, {"n", 1}}}, {"warning", "w"}},
+             "{\"id\":\"x\",\"warning\":\"w\"}\n"),
         list("no_result", {}, {{"ok", true}}, "null\n"),
         list("scalar_result_not_projected", {"--fields", "x"}, ok(true), "true\n"),
         list("ascii_escapes_only_non_ascii", {"--ascii", "--fields", "title"},
-             ok(json::array({{{"title", "\xE6\x9D\xB1 \"q\" \\"}}})),
-             "[{\"title\":\"\\u6771 \\\"q\\\" \\\\\"}]\n")),
+             ok(json::array({{{"title", "\xE6\x9D\xB1 \"q\" \\"}}})), "[{\"title\":\"\\u6771 \\\"q\\\" \\\\\"}]\n")),
     case_name);
 
 // Application errors: the envelope on standard error with the code's exit status.
 CommandCase app_error(std::string name, std::string code, int exit_code) {
-  json reply = {{"ok", false}, {"error", {{"code", code}, {"message", "m\xC3\xA9"}, {"hint", "h"}, {"details", {{"b", 1}}}}}};
-  return CommandCase{name, {"fence", "get", "Work"}, {request("fences.get", R"({"fence":"Work"})")}, {reply}, "",
-                     R"({"error":{"code":")" + code + R"(","details":{"b":1},"hint":"h","message":"m)" "\xC3\xA9" R"("}}
-)", exit_code};
+  json reply = {{"ok", false},
+                {"error", {{"code", code}, {"message", "m\xC3\xA9"}, {"hint", "h"}, {"details", {{"b", 1}}}}}};
+  return CommandCase{name,
+                     {"fence", "get", "Work"},
+                     {request("fences.get", R"({"fence":"Work"})")},
+                     {reply},
+                     "",
+                     R"({"error":{"code":")" + code +
+                         R"(","details":{"b":1},"hint":"h","message":"m)"
+                         "\xC3\xA9"
+                         R"("}}
+)",
+                     exit_code};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,13 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   "without details\"}}\n",
                                   1},
                       // An error is rendered in the run's mode, --ascii included, and --fields never touches it.
-                      CommandCase{"error_pretty_ascii",
-                                  {"status", "--pretty", "--ascii", "--fields", "code"},
-                                  {request("status.get")},
-                                  {{{"ok", false}, {"error", {{"code", "unsupported"}, {"message", "\xC3\xBC"}}}}},
-                                  "",
-                                  "{\n  \"error\": {\n    \"code\": \"unsupported\",\n    \"message\": \"\\u00fc\"\n  }\n}\n",
-                                  1}),
+                      CommandCase{
+                          "error_pretty_ascii",
+                          {"status", "--pretty", "--ascii", "--fields", "code"},
+                          {request("status.get")},
+                          {{{"ok", false}, {"error", {{"code", "unsupported"}, {"message", "\xC3\xBC"}}}}},
+                          "",
+                          "{\n  \"error\": {\n    \"code\": \"unsupported\",\n    \"message\": \"\\u00fc\"\n  }\n}\n",
+                          1}),
     case_name);
 
 // The instance is chosen from --instance, else the environment; trimmed.
@@ -119,7 +129,10 @@ TEST(Instance, BlankChoiceMeansTheMainInstance) {
   const std::string name = (*app)->instance();
   TempDir runtime;
   const EnvChange private_runtime = {"XDG_RUNTIME_DIR", runtime.path()};
-  struct Case { std::vector<std::string> args; std::vector<EnvChange> env; };
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<EnvChange> env;
+  };
   const Case cases[] = {
       {{"--instance", " \t", "status"}, {{"RARIVERID_INSTANCE", name}, private_runtime}},
       {{"--instance", "", "status"}, {{"RARIVERID_INSTANCE", name}, private_runtime}},
@@ -164,8 +177,9 @@ TEST(TransportErrors, NotRunningAndTimeout) {
 
 // Standard output closed by its reader: the status of the command stands.
 TEST(ClosedStdout, ExitStatusIsTheCommands) {
-  auto app = FakeApp::start(unique_instance(), script({reply_json(ok(kFences)),
-                                                       reply_json({{"ok", false}, {"error", {{"code", "usage"}, {"message", "x"}}}})}));
+  auto app = FakeApp::start(
+      unique_instance(),
+      script({reply_json(ok(kFences)), reply_json({{"ok", false}, {"error", {{"code", "usage"}, {"message", "x"}}}})}));
   ASSERT_TRUE(app.ok()) << app.error();
   ToolOptions options;
   options.stdout_closed = true;
@@ -180,7 +194,11 @@ TEST(ClosedStdout, ExitStatusIsTheCommands) {
 
 // What the parser ends itself: plain text, never JSON.
 TEST(ParserExits, HelpVersionAndUsage) {
-  struct Case { std::vector<std::string> args; bool on_stdout; int exit_code; };
+  struct Case {
+    std::vector<std::string> args;
+    bool on_stdout;
+    int exit_code;
+  };
   const Case cases[] = {
       {{}, false, 2},
       {{"fence"}, false, 2},

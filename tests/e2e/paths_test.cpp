@@ -91,8 +91,7 @@ TEST(Paths, RunningInstanceNamesTheConfigurationFile) {
 // The text before the NUL names an existing file; the whole path names none.
 TEST(Paths, ConfigPathWithANulDoesNotExist) {
   Folders f;
-  const std::string reported =
-      f.tmp.write_file("elsewhere.json", "{}") + std::string(1, '\0') + "/../nothing.json";
+  const std::string reported = f.tmp.write_file("elsewhere.json", "{}") + std::string(1, '\0') + "/../nothing.json";
   auto app = FakeApp::start(unique_instance(), script({reply_json(ok({{"configPath", reported}}))}));
   ASSERT_TRUE(app.ok()) << app.error();
   const json out = run_paths({"--instance", (*app)->instance()}, f.env());
@@ -102,9 +101,10 @@ TEST(Paths, ConfigPathWithANulDoesNotExist) {
 }
 
 TEST(Paths, AnswersWithoutATextConfigPathFallBack) {
-  const std::vector<json> replies = {
-      ok({{"pid", 5}}), ok({{"configPath", 7}}), ok("x"),
-      {{"ok", false}, {"error", {{"code", "internal"}, {"message", "m"}}}}};
+  const std::vector<json> replies = {ok({{"pid", 5}}),
+                                     ok({{"configPath", 7}}),
+                                     ok("x"),
+                                     {{"ok", false}, {"error", {{"code", "internal"}, {"message", "m"}}}}};
   for (const json& reply : replies) {
     Folders f;
     auto app = FakeApp::start(unique_instance(), script({reply_json(reply)}));
@@ -158,7 +158,8 @@ TEST(Paths, CrashDumpsSortedByName) {
   f.tmp.make_dir("local/Rariverid/crash-5.dmp");
   const json out = run_paths({"--instance", unique_instance()}, f.env());
   const std::string dir = join(f.local, "Rariverid");
-  EXPECT_EQ(out["crashDumps"], json::array({join(dir, "crash-10.DMP"), join(dir, "crash-2.dmp"), join(dir, "crash-5.dmp")}));
+  EXPECT_EQ(out["crashDumps"],
+            json::array({join(dir, "crash-10.DMP"), join(dir, "crash-2.dmp"), join(dir, "crash-5.dmp")}));
 }
 
 }  // namespace

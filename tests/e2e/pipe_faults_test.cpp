@@ -57,8 +57,8 @@ std::string malformed(const std::string& reader_message) {
 
 struct FaultCase {
   std::string name;
-  json step;                            // the one connection of the script
-  std::vector<std::string> args;        // after --instance NAME
+  json step;                      // the one connection of the script
+  std::vector<std::string> args;  // after --instance NAME
   std::string out;
   std::string err;
   int exit_code;
@@ -102,29 +102,62 @@ INSTANTIATE_TEST_SUITE_P(
         // have printed the result.
         FaultCase{"trickle_slower_than_the_deadline",
                   send({{{"trickle", "{\"ok\":true,\"result\":1}\n"}, {"interval_ms", 250}}}),
-                  {"--timeout", "100", "status"}, "", kTimeout100, 4},
-        FaultCase{"ten_megabyte_line_is_accepted", send({{{"big_result", kBig}}}), {"status"},
-                  "\"" + std::string(kBig, 'x') + "\"\n", "", 0},
+                  {"--timeout", "100", "status"},
+                  "",
+                  kTimeout100,
+                  4},
+        FaultCase{"ten_megabyte_line_is_accepted",
+                  send({{{"big_result", kBig}}}),
+                  {"status"},
+                  "\"" + std::string(kBig, 'x') + "\"\n",
+                  "",
+                  0},
         FaultCase{"nul_byte_inside_a_string",
                   send({hex("7b 22 6f 6b 22 3a 74 72 75 65 2c 22 72 65 73 75 6c 74 22 3a 22 61 00 62 22 7d 0a")}),
-                  {"status"}, "",
-                  malformed("control character (\\u0000-\\u001F) found while parsing a string at line 1 column 23"), 1},
-        FaultCase{"nul_byte_after_the_value", send({hex("7b 22 6f 6b 22 3a 74 72 75 65 7d 00 0a")}), {"status"}, "",
-                  malformed("trailing characters at line 1 column 12"), 1},
-        FaultCase{"closed_mid_line", send({text("{\"ok\":true,\"result\":{\"a\":")}), {"status"}, "",
-                  malformed("EOF while parsing a value at line 1 column 25"), 1},
-        FaultCase{"aborted_mid_line", send({text("{\"ok\":true,\"resu")}, "abort"), {"status"}, "",
-                  malformed("EOF while parsing a string at line 1 column 16"), 1},
-        FaultCase{"closed_before_the_line_feed_of_a_whole_reply", send({text("{\"ok\":true,\"result\":5}")}),
-                  {"status"}, "5\n", "", 0},
-        FaultCase{"aborted_before_any_byte", send({}, "abort"), {"status"}, "",
-                  error_doc("internal", "connection closed by Rariverid", kHintCrashed), 1},
+                  {"status"},
+                  "",
+                  malformed("control character (\\u0000-\\u001F) found while parsing a string at line 1 column 23"),
+                  1},
+        FaultCase{"nul_byte_after_the_value",
+                  send({hex("7b 22 6f 6b 22 3a 74 72 75 65 7d 00 0a")}),
+                  {"status"},
+                  "",
+                  malformed("trailing characters at line 1 column 12"),
+                  1},
+        FaultCase{"closed_mid_line",
+                  send({text("{\"ok\":true,\"result\":{\"a\":")}),
+                  {"status"},
+                  "",
+                  malformed("EOF while parsing a value at line 1 column 25"),
+                  1},
+        FaultCase{"aborted_mid_line",
+                  send({text("{\"ok\":true,\"resu")}, "abort"),
+                  {"status"},
+                  "",
+                  malformed("EOF while parsing a string at line 1 column 16"),
+                  1},
+        FaultCase{"closed_before_the_line_feed_of_a_whole_reply",
+                  send({text("{\"ok\":true,\"result\":5}")}),
+                  {"status"},
+                  "5\n",
+                  "",
+                  0},
+        FaultCase{"aborted_before_any_byte",
+                  send({}, "abort"),
+                  {"status"},
+                  "",
+                  error_doc("internal", "connection closed by Rariverid", kHintCrashed),
+                  1},
         // Only the first line is read: what follows, even bytes that are not
         // UTF-8 in the same read, is never looked at.
         FaultCase{"garbage_after_the_reply_on_the_same_connection",
-                  send({text("{\"ok\":true,\"result\":7}\n"), hex("ff fe 00 7b 0a 6e 6f 74 20 6a 73 6f 6e"),
+                  send({text("{\"ok\":true,\"result\":7}\n"),
+                        hex("ff fe 00 7b 0a 6e 6f 74 20 6a 73 6f 6e"),
                         {{"big_result", 100000}}}),
-                  {"status"}, "7\n", "", 0}),
+                  {"status"},
+                  "7\n",
+                  "",
+                  0}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 // A million small events through `watch`, each printed on its own line in
@@ -166,15 +199,16 @@ TEST(PipeFaultConcurrency, EachProcessGetsItsOwnReplyOrBusy) {
     ASSERT_TRUE(p.ok()) << p.error();
     tools.push_back(std::move(p).value());
   }
-  const std::string busy = error_doc("busy", "every Rariverid pipe instance is busy",
-                                     "Retry in a moment; run fewer CLI calls in parallel");
+  const std::string busy =
+      error_doc("busy", "every Rariverid pipe instance is busy", "Retry in a moment; run fewer CLI calls in parallel");
   int answered = 0;
   for (int i = 0; i < kProcesses; ++i) {
     SCOPED_TRACE("client-" + std::to_string(i));
     const ProcessResult r = tools[static_cast<std::size_t>(i)].wait(240000);
     if (r.exit_code == 0) {
       ++answered;
-      const json want = {{"request", json::parse(request("fences.get", R"({"fence":"client-)" + std::to_string(i) + "\"}"))}};
+      const json want = {
+          {"request", json::parse(request("fences.get", R"({"fence":"client-)" + std::to_string(i) + "\"}"))}};
       EXPECT_EQ(r.out, want.dump() + "\n");
       EXPECT_EQ(r.err, "");
     } else {

@@ -109,29 +109,34 @@ INSTANTIATE_TEST_SUITE_P(
                     {"fence", "create", "--title", "N", "--below", "Work"},
                     {get_work, get_by_id, list_monitors, get_gap, list_fences,
                      create(R"({"title":"N","rect":{"x":100,"y":412,"w":400,"h":300}})")},
-                    {work_fence(), work_fence(), monitors(144), ok(8),
+                    {work_fence(),
+                     work_fence(),
+                     monitors(144),
+                     ok(8),
                      ok(json::array({fence_at("Work", 100, 100, 400, 300), fence_at("Notes", 450, 700, 100, 100),
-                                     fence_at("Touching", 500, 412, 100, 100),
-                                     tab_at("Tab", 100, 412, 400, 300),
+                                     fence_at("Touching", 500, 412, 100, 100), tab_at("Tab", 100, 412, 400, 300),
                                      fence_at("Tools", 499, 711, 10, 10)})),
                      {{"ok", true}, {"result", {{"changed", true}}}, {"warning", "config not saved"}}},
-                    R"({"changed":true,"warning":"config not saved; the new fence overlaps Notes, Tools"})" "\n"},
+                    R"({"changed":true,"warning":"config not saved; the new fence overlaps Notes, Tools"})"
+                    "\n"},
         CommandCase{"overlap_warning_alone",
                     {"fence", "create", "--title", "N", "--below", "Work"},
                     {get_work, get_by_id, list_monitors, get_gap, list_fences,
                      create(R"({"title":"N","rect":{"x":100,"y":412,"w":400,"h":300}})")},
                     {work_fence(), work_fence(), monitors(144), ok(8),
                      ok(json::array({fence_at("Notes", 120, 420, 10, 10)})), created()},
-                    R"({"changed":true,"fence":{"id":"n3w"},"warning":"the new fence overlaps Notes"})" "\n"},
+                    R"({"changed":true,"fence":{"id":"n3w"},"warning":"the new fence overlaps Notes"})"
+                    "\n"},
         // Titles outside ASCII travel whole: argument, request, reply and warning.
         CommandCase{"titles_outside_ascii",
                     {"fence", "create", "--title", "Z\u00FCrich \u6771\u4EAC \U0001F389", "--below", "Caf\u00E9"},
-                    {request("fences.get", "{\"fence\":\"Caf\u00E9\"}"), get_by_id, list_monitors, get_gap,
-                     list_fences,
-                     create("{\"title\":\"Z\u00FCrich \u6771\u4EAC \U0001F389\",\"rect\":{\"x\":100,\"y\":412,\"w\":400,\"h\":300}}")},
+                    {request("fences.get", "{\"fence\":\"Caf\u00E9\"}"), get_by_id, list_monitors, get_gap, list_fences,
+                     create("{\"title\":\"Z\u00FCrich \u6771\u4EAC "
+                            "\U0001F389\",\"rect\":{\"x\":100,\"y\":412,\"w\":400,\"h\":300}}")},
                     {work_fence(), work_fence(), monitors(144), ok(8),
                      ok(json::array({fence_at("B\u00FCro \u2014 \u6771", 120, 420, 10, 10)})), created()},
-                    "{\"changed\":true,\"fence\":{\"id\":\"n3w\"},\"warning\":\"the new fence overlaps B\u00FCro \u2014 \u6771\"}\n"},
+                    "{\"changed\":true,\"fence\":{\"id\":\"n3w\"},\"warning\":\"the new fence overlaps B\u00FCro "
+                    "\u2014 \u6771\"}\n"},
         // Leaving the work area: nothing is created, fences.list is not read.
         CommandCase{"leaves_work_area",
                     {"fence", "create", "--title", "N", "--below", "Work"},
@@ -142,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"error":{"code":"invalid_value","details":{"rect":{"h":300,"w":400,"x":100,"y":1112},)"
                     R"("workArea":{"h":1040,"w":1920,"x":0,"y":0}},"hint":"Pass a smaller --size, pick another side, )"
                     R"(or give an explicit --rect","message":"a 400x300 fence --below Work would leave the work area )"
-                    R"(of its monitor"}})" "\n",
+                    R"(of its monitor"}})"
+                    "\n",
                     1},
         // The title in the message falls back to the selector as typed.
         CommandCase{"leaves_work_area_untitled",
@@ -154,20 +160,23 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"error":{"code":"invalid_value","details":{"rect":{"h":300,"w":400,"x":2008,"y":0},)"
                     R"("workArea":{"h":1040,"w":1920,"x":0,"y":0}},"hint":"Pass a smaller --size, pick another side, )"
                     R"(or give an explicit --rect","message":"a 400x300 fence --right-of f1 would leave the work area )"
-                    R"(of its monitor"}})" "\n",
+                    R"(of its monitor"}})"
+                    "\n",
                     1},
         // The far edge is compared as a true value: 100 + 2147483647 does not
         // wrap around into the work area.
-        CommandCase{"huge_size_leaves_work_area",
-                    {"fence", "create", "--title", "T", "--below", "Work", "--size", "2147483647,100"},
-                    {get_work, get_by_id, list_monitors, get_gap},
-                    {work_fence(), work_fence(), monitors(144), ok(8)},
-                    "",
-                    R"({"error":{"code":"invalid_value","details":{"rect":{"h":100,"w":2147483647,"x":100,"y":412},)"
-                    R"("workArea":{"h":1040,"w":1920,"x":0,"y":0}},"hint":"Pass a smaller --size, pick another side, )"
-                    R"(or give an explicit --rect","message":"a 2147483647x100 fence --below Work would leave the work )"
-                    R"(area of its monitor"}})" "\n",
-                    1},
+        CommandCase{
+            "huge_size_leaves_work_area",
+            {"fence", "create", "--title", "T", "--below", "Work", "--size", "2147483647,100"},
+            {get_work, get_by_id, list_monitors, get_gap},
+            {work_fence(), work_fence(), monitors(144), ok(8)},
+            "",
+            R"({"error":{"code":"invalid_value","details":{"rect":{"h":100,"w":2147483647,"x":100,"y":412},)"
+            R"("workArea":{"h":1040,"w":1920,"x":0,"y":0}},"hint":"Pass a smaller --size, pick another side, )"
+            R"(or give an explicit --rect","message":"a 2147483647x100 fence --below Work would leave the work )"
+            R"(area of its monitor"}})"
+            "\n",
+            1},
         // Without a work area the overlap test still sees the true far edge.
         CommandCase{"huge_size_overlap_without_work_area",
                     {"fence", "create", "--title", "T", "--right-of", "Work", "--size", "2147483647,300"},
@@ -175,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                      create(R"({"title":"T","rect":{"x":508,"y":100,"w":2147483647,"h":300}})")},
                     {work_fence(), ok({{"id", "f1d2"}, {"title", "Work"}, {"monitor", "M9"}}), monitors(144), ok(8),
                      ok(json::array({fence_at("Notes", 600, 100, 10, 10)})), created()},
-                    R"({"changed":true,"fence":{"id":"n3w"},"warning":"the new fence overlaps Notes"})" "\n"},
+                    R"({"changed":true,"fence":{"id":"n3w"},"warning":"the new fence overlaps Notes"})"
+                    "\n"},
         // A corner beyond the 32-bit range is refused even without a work area;
         // the details then hold the rectangle alone.
         CommandCase{"corner_beyond_32_bits",
@@ -186,24 +196,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     R"({"error":{"code":"invalid_value","details":{"rect":{"h":300,"w":400,"x":2147483808,"y":100}},)"
                     R"("hint":"Pass a smaller --size, pick another side, or give an explicit --rect","message":)"
-                    R"("a 400x300 fence --right-of Work would leave the work area of its monitor"}})" "\n",
+                    R"("a 400x300 fence --right-of Work would leave the work area of its monitor"}})"
+                    "\n",
                     1},
         // A reference on a disconnected monitor.
-        CommandCase{"reference_without_geometry",
-                    {"fence", "create", "--title", "N", "--below", "Work"},
-                    {get_work},
-                    {ok({{"id", "f1d2"}, {"title", "Work"}, {"rect", nullptr}, {"monitor", "DELL-2"}})},
-                    "",
-                    R"({"error":{"code":"unsupported","hint":"Reconnect that monitor, or `fence move <FENCE> --monitor )"
-                    R"(<ID>` (see `monitor list`) to bring the fence to a connected one","message":"fence Work has no )"
-                    R"(on-screen geometry: its monitor DELL-2 is disconnected"}})" "\n",
-                    1},
+        CommandCase{
+            "reference_without_geometry",
+            {"fence", "create", "--title", "N", "--below", "Work"},
+            {get_work},
+            {ok({{"id", "f1d2"}, {"title", "Work"}, {"rect", nullptr}, {"monitor", "DELL-2"}})},
+            "",
+            R"({"error":{"code":"unsupported","hint":"Reconnect that monitor, or `fence move <FENCE> --monitor )"
+            R"(<ID>` (see `monitor list`) to bring the fence to a connected one","message":"fence Work has no )"
+            R"(on-screen geometry: its monitor DELL-2 is disconnected"}})"
+            "\n",
+            1},
         CommandCase{"reference_not_found",
                     {"fence", "create", "--title", "N", "--below", "Work"},
                     {get_work},
                     {fail_reply("fence_not_found", "no fence matches Work")},
                     "",
-                    R"({"error":{"code":"fence_not_found","message":"no fence matches Work"}})" "\n",
+                    R"({"error":{"code":"fence_not_found","message":"no fence matches Work"}})"
+                    "\n",
                     1},
         // An error of fences.list ends the command before the create.
         CommandCase{"fence_list_fails",
@@ -211,23 +225,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {get_work, get_by_id, list_monitors, get_gap, list_fences},
                     {work_fence(), work_fence(), monitors(144), ok(8), fail_reply("internal", "boom")},
                     "",
-                    R"({"error":{"code":"internal","message":"boom"}})" "\n",
+                    R"({"error":{"code":"internal","message":"boom"}})"
+                    "\n",
                     1}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Absolute, Placement,
     ::testing::Values(
-        CommandCase{"title_only", {"fence", "create", "--title", "Work"}, {create(R"({"title":"Work"})")}, {created()},
+        CommandCase{"title_only",
+                    {"fence", "create", "--title", "Work"},
+                    {create(R"({"title":"Work"})")},
+                    {created()},
                     created_out + "\n"},
         CommandCase{"rect",
                     {"fence", "create", "--title", "Work", "--rect", "-1800,20,300,200"},
                     {create(R"({"title":"Work","rect":{"x":-1800,"y":20,"w":300,"h":200}})")},
                     {created()},
                     created_out + "\n"},
-        CommandCase{"monitor", {"fence", "create", "--title", "Work", "--monitor", "M1"},
-                    {create(R"({"title":"Work","monitor":"M1"})")}, {created()}, created_out + "\n"},
-        CommandCase{"empty_portal", {"fence", "create", "--portal", ""}, {create(R"({"portal":""})")}, {created()},
+        CommandCase{"monitor",
+                    {"fence", "create", "--title", "Work", "--monitor", "M1"},
+                    {create(R"({"title":"Work","monitor":"M1"})")},
+                    {created()},
+                    created_out + "\n"},
+        CommandCase{"empty_portal",
+                    {"fence", "create", "--portal", ""},
+                    {create(R"({"portal":""})")},
+                    {created()},
                     created_out + "\n"},
         CommandCase{"size_without_side",
                     {"fence", "create", "--title", "X", "--rect", "0,0,300,200", "--size", "300,200"},
@@ -235,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "",
                     R"({"error":{"code":"usage","hint":"Use --rect X,Y,W,H for an absolute position and size",)"
-                    R"("message":"--size goes with --below, --above, --right-of or --left-of"}})" "\n",
+                    R"("message":"--size goes with --below, --above, --right-of or --left-of"}})"
+                    "\n",
                     2},
         CommandCase{"size_alone",
                     {"fence", "create", "--title", "X", "--size", "300,200"},
@@ -243,64 +268,77 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "",
                     R"({"error":{"code":"usage","hint":"Use --rect X,Y,W,H for an absolute position and size",)"
-                    R"("message":"--size goes with --below, --above, --right-of or --left-of"}})" "\n",
+                    R"("message":"--size goes with --below, --above, --right-of or --left-of"}})"
+                    "\n",
                     2}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     MoveResize, Placement,
     ::testing::Values(
-        CommandCase{"move_x",
-                    {"fence", "move", "Work", "--x", "-50"},
-                    {get_work, request("fences.setBounds", R"({"fence":"f1d2","rect":{"x":-50,"y":100,"w":400,"h":300}})")},
-                    {work_fence(), ok({{"changed", true}})},
-                    R"({"changed":true})" "\n"},
+        CommandCase{
+            "move_x",
+            {"fence", "move", "Work", "--x", "-50"},
+            {get_work, request("fences.setBounds", R"({"fence":"f1d2","rect":{"x":-50,"y":100,"w":400,"h":300}})")},
+            {work_fence(), ok({{"changed", true}})},
+            R"({"changed":true})"
+            "\n"},
         CommandCase{"move_x_y",
                     {"fence", "move", "Work", "--y", "7", "--x", "8"},
                     {get_work, request("fences.setBounds", R"({"fence":"f1d2","rect":{"x":8,"y":7,"w":400,"h":300}})")},
                     {work_fence(), ok({{"changed", true}})},
-                    R"({"changed":true})" "\n"},
+                    R"({"changed":true})"
+                    "\n"},
         // Without an id in the reply the selector addresses the fence.
-        CommandCase{"move_y_without_id",
-                    {"fence", "move", "Work", "--y", "0"},
-                    {get_work, request("fences.setBounds", R"({"fence":"Work","rect":{"x":100,"y":0,"w":400,"h":300}})")},
-                    {ok({{"rect", json::array({100, 100, 400, 300})}}), ok(nullptr)},
-                    "null\n"},
-        CommandCase{"move_disconnected",
-                    {"fence", "move", "Work", "--x", "0"},
-                    {get_work},
-                    {ok({{"id", "f1d2"}})},
-                    "",
-                    R"({"error":{"code":"unsupported","hint":"Reconnect that monitor, or `fence move <FENCE> --monitor )"
-                    R"(<ID>` (see `monitor list`) to bring the fence to a connected one","message":"fence Work has no )"
-                    R"(on-screen geometry: its monitor ? is disconnected"}})" "\n",
-                    1},
-        CommandCase{"resize_h",
-                    {"fence", "resize", "Work", "--h", "500"},
-                    {get_work, request("fences.setBounds", R"({"fence":"f1d2","rect":{"x":100,"y":100,"w":400,"h":500}})")},
-                    {work_fence(), {{"ok", true}, {"result", {{"changed", true}}}, {"warning", "W"}}},
-                    R"({"changed":true,"warning":"W"})" "\n"},
+        CommandCase{
+            "move_y_without_id",
+            {"fence", "move", "Work", "--y", "0"},
+            {get_work, request("fences.setBounds", R"({"fence":"Work","rect":{"x":100,"y":0,"w":400,"h":300}})")},
+            {ok({{"rect", json::array({100, 100, 400, 300})}}), ok(nullptr)},
+            "null\n"},
+        CommandCase{
+            "move_disconnected",
+            {"fence", "move", "Work", "--x", "0"},
+            {get_work},
+            {ok({{"id", "f1d2"}})},
+            "",
+            R"({"error":{"code":"unsupported","hint":"Reconnect that monitor, or `fence move <FENCE> --monitor )"
+            R"(<ID>` (see `monitor list`) to bring the fence to a connected one","message":"fence Work has no )"
+            R"(on-screen geometry: its monitor ? is disconnected"}})"
+            "\n",
+            1},
+        CommandCase{
+            "resize_h",
+            {"fence", "resize", "Work", "--h", "500"},
+            {get_work, request("fences.setBounds", R"({"fence":"f1d2","rect":{"x":100,"y":100,"w":400,"h":500}})")},
+            {work_fence(), {{"ok", true}, {"result", {{"changed", true}}}, {"warning", "W"}}},
+            R"({"changed":true,"warning":"W"})"
+            "\n"},
         CommandCase{"resize_w_zero",
                     {"fence", "resize", "Work", "--w", "0"},
                     {get_work},
                     {work_fence()},
                     "",
-                    R"({"error":{"code":"invalid_value","message":"width and height must be positive"}})" "\n",
+                    R"({"error":{"code":"invalid_value","message":"width and height must be positive"}})"
+                    "\n",
                     1},
         CommandCase{"resize_negative",
                     {"fence", "resize", "Work", "--h=-3", "--w", "10"},
                     {get_work},
                     {work_fence()},
                     "",
-                    R"({"error":{"code":"invalid_value","message":"width and height must be positive"}})" "\n",
+                    R"({"error":{"code":"invalid_value","message":"width and height must be positive"}})"
+                    "\n",
                     1},
-        CommandCase{"resize_set_bounds_fails",
-                    {"fence", "resize", "Work", "--w", "10"},
-                    {get_work, request("fences.setBounds", R"({"fence":"f1d2","rect":{"x":100,"y":100,"w":10,"h":300}})")},
-                    {work_fence(), fail_reply("unsupported", "a tab has no geometry")},
-                    "",
-                    R"({"error":{"code":"unsupported","message":"a tab has no geometry"}})" "\n",
-                    1}),
+        CommandCase{
+            "resize_set_bounds_fails",
+            {"fence", "resize", "Work", "--w", "10"},
+            {get_work, request("fences.setBounds", R"({"fence":"f1d2","rect":{"x":100,"y":100,"w":10,"h":300}})")},
+            {work_fence(), fail_reply("unsupported", "a tab has no geometry")},
+            "",
+            R"({"error":{"code":"unsupported","message":"a tab has no geometry"}})"
+            "\n",
+            1}),
     case_name);
 
 // --portal . goes out as the absolute path of the current folder.

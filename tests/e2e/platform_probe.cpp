@@ -53,9 +53,15 @@ int main(int argc, char** argv) {
   } else if (command == "env" && args.size() == 3) {
     const EnvValue v = get_env(args[2]);
     switch (v.state) {
-      case EnvValue::State::not_set: out("not_set\n"); break;
-      case EnvValue::State::not_unicode: out("not_unicode\n"); break;
-      case EnvValue::State::value: out("value:" + hex(v.value) + "\n"); break;
+      case EnvValue::State::not_set:
+        out("not_set\n");
+        break;
+      case EnvValue::State::not_unicode:
+        out("not_unicode\n");
+        break;
+      case EnvValue::State::value:
+        out("value:" + hex(v.value) + "\n");
+        break;
     }
   } else if (command == "echo") {
     auto input = read_stdin();

@@ -29,8 +29,9 @@ ProcessSpec probe(std::vector<std::string> args) {
 
 TEST(PlatformProcess, ArgumentsArriveAsUtf8) {
   const std::vector<std::string> values = {
-      "plain", "with space", "quote\"inside", "trailing\\", "back\\\\\"slash",
-      "caf\xC3\xA9 \xE6\x9D\xB1 \xF0\x9F\x8E\x89", "",
+      "plain",      "with space",      "quote\"inside",
+      "trailing\\", "back\\\\\"slash", "caf\xC3\xA9 \xE6\x9D\xB1 \xF0\x9F\x8E\x89",
+      "",
   };
   std::vector<std::string> args = {"args"};
   args.insert(args.end(), values.begin(), values.end());
@@ -50,7 +51,12 @@ TEST(PlatformProcess, EnvironmentValuesAreToldApart) {
       {std::nullopt, "not_set\n"},
       {"", "value:\n"},
       {" lab ", "value:" + hex(" lab ") + "\n"},
-      {"Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC", "value:" + hex("Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC") + "\n"},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e \xE6\x9D\xB1\xE4\xBA\xAC",
+       "value:" +
+           hex("Gr\xC3\xBC\xC3\x9F"
+               "e \xE6\x9D\xB1\xE4\xBA\xAC") +
+           "\n"},
       // Windows: an unpaired surrogate (the harness passes its 3-byte form
       // as that UTF-16 unit); POSIX: a byte that is not UTF-8.
       {rared::platform::is_windows ? "a\xED\xA0\x80" : "a\xFF", "not_unicode\n"},
@@ -66,7 +72,10 @@ TEST(PlatformProcess, EnvironmentValuesAreToldApart) {
 
 TEST(PlatformProcess, StandardStreamsCarryBytesUnchanged) {
   ProcessSpec launch = probe({"echo"});
-  launch.stdin_data = std::string("a\r\nb\nc\0\xFF\x1A" "end", 12);
+  launch.stdin_data = std::string(
+      "a\r\nb\nc\0\xFF\x1A"
+      "end",
+      12);
   const ProcessResult r = run_process(launch, 60000);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(hex(r.out), hex(launch.stdin_data));

@@ -12,7 +12,8 @@ namespace rared::e2e {
 namespace {
 
 json changed() { return ok({{"changed", true}}); }
-const std::string changed_out = R"({"changed":true})" "\n";
+const std::string changed_out = R"({"changed":true})"
+                                "\n";
 
 std::string add(const std::string& params) { return request("rules.add", params); }
 
@@ -23,39 +24,87 @@ INSTANTIATE_TEST_SUITE_P(
     OneRequest, Rules,
     ::testing::Values(
         CommandCase{"list", {"rule", "list"}, {request("rules.get")}, {changed()}, changed_out},
-        CommandCase{"remove", {"rule", "remove", "PDFs"}, {request("rules.remove", R"({"rule":"PDFs"})")}, {changed()},
+        CommandCase{"remove",
+                    {"rule", "remove", "PDFs"},
+                    {request("rules.remove", R"({"rule":"PDFs"})")},
+                    {changed()},
                     changed_out},
-        CommandCase{"enable", {"rule", "enable", "0"}, {request("rules.enable", R"({"rule":"0","enabled":true})")},
-                    {changed()}, changed_out},
-        CommandCase{"disable", {"rule", "disable", "PDFs"},
-                    {request("rules.enable", R"({"rule":"PDFs","enabled":false})")}, {changed()}, changed_out},
-        CommandCase{"move", {"rule", "move", "PDFs", "--to", "3"}, {request("rules.move", R"({"rule":"PDFs","to":3})")},
-                    {changed()}, changed_out},
-        CommandCase{"apply", {"rule", "apply"}, {request("rules.apply", R"({"dryRun":false})")}, {changed()},
+        CommandCase{"enable",
+                    {"rule", "enable", "0"},
+                    {request("rules.enable", R"({"rule":"0","enabled":true})")},
+                    {changed()},
                     changed_out},
-        CommandCase{"apply_dry_run", {"rule", "apply", "--dry-run"}, {request("rules.apply", R"({"dryRun":true})")},
-                    {changed()}, changed_out},
-        CommandCase{"remove_not_found", {"rule", "remove", "x"}, {request("rules.remove", R"({"rule":"x"})")},
-                    {{{"ok", false}, {"error", {{"code", "rule_not_found"}, {"message", "no rule x"}}}}}, "",
-                    R"({"error":{"code":"rule_not_found","message":"no rule x"}})" "\n", 1}),
+        CommandCase{"disable",
+                    {"rule", "disable", "PDFs"},
+                    {request("rules.enable", R"({"rule":"PDFs","enabled":false})")},
+                    {changed()},
+                    changed_out},
+        CommandCase{"move",
+                    {"rule", "move", "PDFs", "--to", "3"},
+                    {request("rules.move", R"({"rule":"PDFs","to":3})")},
+                    {changed()},
+                    changed_out},
+        CommandCase{
+            "apply", {"rule", "apply"}, {request("rules.apply", R"({"dryRun":false})")}, {changed()}, changed_out},
+        CommandCase{"apply_dry_run",
+                    {"rule", "apply", "--dry-run"},
+                    {request("rules.apply", R"({"dryRun":true})")},
+                    {changed()},
+                    changed_out},
+        CommandCase{"remove_not_found",
+                    {"rule", "remove", "x"},
+                    {request("rules.remove", R"({"rule":"x"})")},
+                    {{{"ok", false}, {"error", {{"code", "rule_not_found"}, {"message", "no rule x"}}}}},
+                    "",
+                    R"({"error":{"code":"rule_not_found","message":"no rule x"}})"
+                    "\n",
+                    1}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Add, Rules,
     ::testing::Values(
-        CommandCase{"ext_normalised", {"rule", "add", "--name", "PDFs", "--ext", " PDF,.Docx,", "--to", "Docs"},
+        CommandCase{"ext_normalised",
+                    {"rule", "add", "--name", "PDFs", "--ext", " PDF,.Docx,", "--to", "Docs"},
                     {add(R"({"name":"PDFs","target":"Docs","allOf":[{"cond":"ext","value":[".pdf",".docx"]}]})")},
-                    {changed()}, changed_out},
+                    {changed()},
+                    changed_out},
         // Every letter is lowered in extensions, not only ASCII ones.
-        CommandCase{"ext_unicode", {"rule", "add", "--name", "U", "--ext", "\xC3\x84X", "--to", "inbox"},
-                    {add("{\"name\":\"U\",\"target\":\"inbox\",\"allOf\":[{\"cond\":\"ext\",\"value\":[\".\xC3\xA4x\"]}]}")},
-                    {changed()}, changed_out},
+        CommandCase{
+            "ext_unicode",
+            {"rule", "add", "--name", "U", "--ext", "\xC3\x84X", "--to", "inbox"},
+            {add("{\"name\":\"U\",\"target\":\"inbox\",\"allOf\":[{\"cond\":\"ext\",\"value\":[\".\xC3\xA4x\"]}]}")},
+            {changed()},
+            changed_out},
         // The options come in any order; the conditions always in the same one.
         CommandCase{"every_condition",
-                    {"rule", "add", "--json", R"([{"cond":"idleDays","value":{"min":30}}])", "--files-only", "--glob",
-                     "*.tmp", "--name-is", "a", "--ends-with", "b", "--starts-with", "c", "--name-not-contains", "d",
-                     "--name-contains", "e", "--type", " Programs ,MUSIC", "--ext", "log", "--name", "All", "--to", "Work",
-                     "--index", "2"},
+                    {"rule",
+                     "add",
+                     "--json",
+                     R"([{"cond":"idleDays","value":{"min":30}}])",
+                     "--files-only",
+                     "--glob",
+                     "*.tmp",
+                     "--name-is",
+                     "a",
+                     "--ends-with",
+                     "b",
+                     "--starts-with",
+                     "c",
+                     "--name-not-contains",
+                     "d",
+                     "--name-contains",
+                     "e",
+                     "--type",
+                     " Programs ,MUSIC",
+                     "--ext",
+                     "log",
+                     "--name",
+                     "All",
+                     "--to",
+                     "Work",
+                     "--index",
+                     "2"},
                     {add(R"({"name":"All","target":"Work","allOf":[{"cond":"ext","value":[".log"]},)"
                          R"({"cond":"type","value":["programs","music"]},)"
                          R"({"cond":"name","value":{"op":"contains","value":"e"}},)"
@@ -65,25 +114,57 @@ INSTANTIATE_TEST_SUITE_P(
                          R"({"cond":"name","value":{"op":"is","value":"a"}},)"
                          R"({"cond":"glob","value":"*.tmp"},{"cond":"filesOnly"},)"
                          R"({"cond":"idleDays","value":{"min":30}}],"index":2})")},
-                    {changed()}, changed_out},
-        CommandCase{"folders_only", {"rule", "add", "--name", "F", "--folders-only", "--to", "inbox"},
-                    {add(R"({"name":"F","target":"inbox","allOf":[{"cond":"foldersOnly"}]})")}, {changed()}, changed_out},
-        CommandCase{"unknown_type", {"rule", "add", "--name", "T", "--type", "music,Pictures", "--to", "inbox"}, {}, {},
+                    {changed()},
+                    changed_out},
+        CommandCase{"folders_only",
+                    {"rule", "add", "--name", "F", "--folders-only", "--to", "inbox"},
+                    {add(R"({"name":"F","target":"inbox","allOf":[{"cond":"foldersOnly"}]})")},
+                    {changed()},
+                    changed_out},
+        CommandCase{
+            "unknown_type",
+            {"rule", "add", "--name", "T", "--type", "music,Pictures", "--to", "inbox"},
+            {},
+            {},
+            "",
+            R"({"error":{"code":"invalid_value","details":{"allowed":["programs","folders","documents","images",)"
+            R"("music","video","archives","shortcuts","installers"]},"message":"unknown --type Pictures"}})"
+            "\n",
+            1},
+        CommandCase{
+            "empty_type",
+            {"rule", "add", "--name", "T", "--type", "music,", "--to", "inbox"},
+            {},
+            {},
+            "",
+            R"({"error":{"code":"invalid_value","details":{"allowed":["programs","folders","documents","images",)"
+            R"("music","video","archives","shortcuts","installers"]},"message":"unknown --type "}})"
+            "\n",
+            1},
+        CommandCase{"only_empty_ext",
+                    {"rule", "add", "--name", "E", "--ext", ",", "--to", "inbox"},
+                    {},
+                    {},
                     "",
-                    R"({"error":{"code":"invalid_value","details":{"allowed":["programs","folders","documents","images",)"
-                    R"("music","video","archives","shortcuts","installers"]},"message":"unknown --type Pictures"}})" "\n",
-                    1},
-        CommandCase{"empty_type", {"rule", "add", "--name", "T", "--type", "music,", "--to", "inbox"}, {}, {}, "",
-                    R"({"error":{"code":"invalid_value","details":{"allowed":["programs","folders","documents","images",)"
-                    R"("music","video","archives","shortcuts","installers"]},"message":"unknown --type "}})" "\n",
-                    1},
-        CommandCase{"only_empty_ext", {"rule", "add", "--name", "E", "--ext", ",", "--to", "inbox"}, {}, {}, "",
-                    R"({"error":{"code":"usage","message":"rule add needs at least one condition"}})" "\n", 2},
-        CommandCase{"empty_json", {"rule", "add", "--name", "E", "--json", "[]", "--to", "inbox"}, {}, {}, "",
-                    R"({"error":{"code":"usage","message":"rule add needs at least one condition"}})" "\n", 2},
-        CommandCase{"json_trailing", {"rule", "add", "--name", "E", "--json", "[] []", "--to", "inbox"}, {}, {}, "",
+                    R"({"error":{"code":"usage","message":"rule add needs at least one condition"}})"
+                    "\n",
+                    2},
+        CommandCase{"empty_json",
+                    {"rule", "add", "--name", "E", "--json", "[]", "--to", "inbox"},
+                    {},
+                    {},
+                    "",
+                    R"({"error":{"code":"usage","message":"rule add needs at least one condition"}})"
+                    "\n",
+                    2},
+        CommandCase{"json_trailing",
+                    {"rule", "add", "--name", "E", "--json", "[] []", "--to", "inbox"},
+                    {},
+                    {},
+                    "",
                     R"({"error":{"code":"invalid_value","hint":"See `rared-avi describe --schema Cond`",)"
-                    R"("message":"--json is not an array of Cond objects: trailing characters at line 1 column 4"}})" "\n",
+                    R"("message":"--json is not an array of Cond objects: trailing characters at line 1 column 4"}})"
+                    "\n",
                     1}),
     case_name);
 
@@ -154,30 +235,37 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"stdin", rule_list_output, true, true},
         ImportCase{"utf16_mark_only", "\xFF\xFE", false, false,
                    std::string(R"({"error":{"code":"invalid_value",)") + utf8_hint +
-                       R"(,"message":"FILE is UTF-16 encoded; the CLI reads UTF-8"}})" "\n",
+                       R"(,"message":"FILE is UTF-16 encoded; the CLI reads UTF-8"}})"
+                       "\n",
                    1},
         ImportCase{"utf16_without_mark", std::string("{\0}\0", 4), true, false,
                    std::string(R"({"error":{"code":"invalid_value",)") + utf8_hint +
-                       R"(,"message":"- is UTF-16 encoded; the CLI reads UTF-8"}})" "\n",
+                       R"(,"message":"- is UTF-16 encoded; the CLI reads UTF-8"}})"
+                       "\n",
                    1},
         ImportCase{"invalid_utf8", "{\"a\":\"\xC3\x28\"}", false, false,
                    std::string(R"({"error":{"code":"invalid_value",)") + utf8_hint +
-                       R"(,"message":"FILE is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 6"}})" "\n",
+                       R"(,"message":"FILE is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 6"}})"
+                       "\n",
                    1},
         // Three zero bytes are not taken for UTF-16: they fail as JSON.
-        ImportCase{"three_zero_bytes", std::string(3, '\0'), false, false,
-                   R"({"error":{"code":"validation_failed","hint":"Expected the shape of `rared-avi rule list` / )"
-                   R"(`describe --schema RuleSet`","message":"FILE is not a RuleSet: expected value at line 1 column 1"}})" "\n",
-                   1},
+        ImportCase{
+            "three_zero_bytes", std::string(3, '\0'), false, false,
+            R"({"error":{"code":"validation_failed","hint":"Expected the shape of `rared-avi rule list` / )"
+            R"(`describe --schema RuleSet`","message":"FILE is not a RuleSet: expected value at line 1 column 1"}})"
+            "\n",
+            1},
         ImportCase{"empty_stdin", "", true, false,
                    R"({"error":{"code":"validation_failed","hint":"Expected the shape of `rared-avi rule list` / )"
                    R"(`describe --schema RuleSet`","message":"- is not a RuleSet: EOF while parsing a value at line 1 )"
-                   R"(column 0"}})" "\n",
+                   R"(column 0"}})"
+                   "\n",
                    1},
         ImportCase{"missing_member", R"({"defaultTarget":"inbox","list":[]})", false, false,
                    R"({"error":{"code":"validation_failed","hint":"Expected the shape of `rared-avi rule list` / )"
                    R"(`describe --schema RuleSet`","message":"FILE is not a RuleSet: missing field `keepUpdated` at )"
-                   R"(line 1 column 35"}})" "\n",
+                   R"(line 1 column 35"}})"
+                   "\n",
                    1}),
     [](const auto& info) { return info.param.name; });
 
@@ -203,7 +291,7 @@ TEST(RuleImportFile, Unreadable) {
     EXPECT_EQ(e.exit_code, 1) << endless;
     EXPECT_EQ(e.out, "") << endless;
     EXPECT_EQ(json::parse(e.err), json::parse(R"({"error":{"code":"invalid_value","message":"cannot read )" + endless +
-                                                   R"(: not a regular file"}})"))
+                                              R"(: not a regular file"}})"))
         << endless;
   }
   EXPECT_EQ((*app)->requests(), "");
@@ -219,7 +307,8 @@ TEST(RuleImportFile, Unreadable) {
     std::string named;
   } beyond_memory[] = {{"-", "/dev/zero", "stdin"}, {huge, "/dev/null", huge}};
   for (const auto& c : beyond_memory) {
-    auto r = run_tool_with_little_memory({"--instance", (*app)->instance(), "rule", "import", c.file}, c.stdin_path, 128);
+    auto r =
+        run_tool_with_little_memory({"--instance", (*app)->instance(), "rule", "import", c.file}, c.stdin_path, 128);
     if (!r) return;  // no address-space limit in this build
     EXPECT_EQ(r->exit_code, 1) << c.named;
     EXPECT_EQ(r->out, "") << c.named;

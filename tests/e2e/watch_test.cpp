@@ -10,7 +10,9 @@ namespace rared::e2e {
 namespace {
 
 const json kAck = ok({{"subscribed", true}, {"events", json::array()}});
-json event(int seq, std::string kind) { return ok({{"seq", seq}, {"ts", 1700000000 + seq}, {"event", std::move(kind)}}); }
+json event(int seq, std::string kind) {
+  return ok({{"seq", seq}, {"ts", 1700000000 + seq}, {"event", std::move(kind)}});
+}
 const json kHeartbeat = ok({{"seq", 0}, {"event", "heartbeat"}});
 
 std::string line(const json& reply) { return reply["result"].dump() + "\n"; }
@@ -89,22 +91,27 @@ const json kStreamError = {{"ok", false}, {"error", {{"code", "fence_not_found"}
 
 TEST(Watch, AnApplicationErrorInTheStreamIsPrintedLikeAnEvent) {
   auto run = watch({}, {send_json(kAck), send_json(event(1, "a")), send_json(kStreamError), send_json(event(2, "b"))});
-  EXPECT_EQ(run.result.out,
-            line(event(1, "a")) + R"({"error":{"code":"fence_not_found","message":"gone"}})" "\n" + line(event(2, "b")));
+  EXPECT_EQ(run.result.out, line(event(1, "a")) +
+                                R"({"error":{"code":"fence_not_found","message":"gone"}})"
+                                "\n" +
+                                line(event(2, "b")));
   EXPECT_EQ(run.result.err, kClosed);
   EXPECT_EQ(run.result.exit_code, 1);
 
   auto once = watch({"--once"}, {send_json(kAck), send_json(kStreamError)}, "hang");
-  EXPECT_EQ(once.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})" "\n");
+  EXPECT_EQ(once.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})"
+                             "\n");
   EXPECT_EQ(once.result.exit_code, 0);
 
   // --fields shapes the events but never an error document.
-  auto fields = watch({"--fields", "seq,event"},
-                      {send_json(kAck), send_json(kStreamError), send_json(event(2, "b"))});
-  EXPECT_EQ(fields.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})" "\n"
-                               R"({"event":"b","seq":2})" "\n");
+  auto fields = watch({"--fields", "seq,event"}, {send_json(kAck), send_json(kStreamError), send_json(event(2, "b"))});
+  EXPECT_EQ(fields.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})"
+                               "\n"
+                               R"({"event":"b","seq":2})"
+                               "\n");
   auto once_fields = watch({"--fields", "item.id", "--once"}, {send_json(kAck), send_json(kStreamError)}, "hang");
-  EXPECT_EQ(once_fields.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})" "\n");
+  EXPECT_EQ(once_fields.result.out, R"({"error":{"code":"fence_not_found","message":"gone"}})"
+                                    "\n");
   EXPECT_EQ(once_fields.result.exit_code, 0);
 }
 
@@ -113,7 +120,8 @@ TEST(Watch, AMalformedLineEndsTheStream) {
   EXPECT_EQ(run.result.out, line(event(1, "a")));
   const json err = json::parse(run.result.err);
   EXPECT_EQ(err["error"]["code"], "internal");
-  EXPECT_EQ(err["error"]["message"].get<std::string>().rfind("malformed line from Rariverid: ", 0), 0u) << run.result.err;
+  EXPECT_EQ(err["error"]["message"].get<std::string>().rfind("malformed line from Rariverid: ", 0), 0u)
+      << run.result.err;
   EXPECT_FALSE(err["error"].contains("hint"));
   EXPECT_EQ(run.result.exit_code, 1);
 }
@@ -129,18 +137,21 @@ TEST(Watch, RefusedSubscription) {
   const json limit = {{"ok", false}, {"error", {{"code", "limit_reached"}, {"message", "too many streams"}}}};
   auto refused = watch({}, {send_json(limit)});
   EXPECT_EQ(refused.result.out, "");
-  EXPECT_EQ(refused.result.err, R"({"error":{"code":"limit_reached","message":"too many streams"}})" "\n");
+  EXPECT_EQ(refused.result.err, R"({"error":{"code":"limit_reached","message":"too many streams"}})"
+                                "\n");
   EXPECT_EQ(refused.result.exit_code, 1);
 
   // Passed on as sent: no hint is added to an old application's usage error here.
   const json usage = {{"ok", false}, {"error", {{"code", "usage"}, {"message", "unknown variant `events.subscribe`"}}}};
   auto old = watch({}, {send_json(usage)});
-  EXPECT_EQ(old.result.err, R"({"error":{"code":"usage","message":"unknown variant `events.subscribe`"}})" "\n");
+  EXPECT_EQ(old.result.err, R"({"error":{"code":"usage","message":"unknown variant `events.subscribe`"}})"
+                            "\n");
   EXPECT_EQ(old.result.exit_code, 2);
 
   auto bare = watch({}, {send_json({{"ok", false}})});
   EXPECT_EQ(bare.result.err,
-            R"({"error":{"code":"internal","message":"Rariverid declined the subscription without details"}})" "\n");
+            R"({"error":{"code":"internal","message":"Rariverid declined the subscription without details"}})"
+            "\n");
   EXPECT_EQ(bare.result.exit_code, 1);
 }
 

@@ -63,8 +63,7 @@ json settings_value(const json& settings, const std::string& path) {
 
 json answer(const json& replies, const std::string& instance, const std::string& line) {
   const json request = json::parse(line, nullptr, false);
-  if (request.is_discarded() || !request.is_object() || !request.contains("method") ||
-      !request["method"].is_string()) {
+  if (request.is_discarded() || !request.is_object() || !request.contains("method") || !request["method"].is_string()) {
     return error_reply("usage", "not a request line");
   }
   const std::string method = request["method"].get<std::string>();

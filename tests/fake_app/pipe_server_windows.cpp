@@ -136,8 +136,8 @@ Result<ServerConnection> PipeServer::accept() {
 Status<std::string> PipeServer::hold_busy() {
   // Occupy the only free instance ourselves: every other client then finds
   // all instances busy.
-  HANDLE client = ::CreateFileW(impl_->name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+  HANDLE client =
+      ::CreateFileW(impl_->name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (client == INVALID_HANDLE_VALUE) return fail(last_error_text("CreateFileW"));
   impl_->busy_client = client;
   impl_->busy_server = impl_->listening;

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string written = json::to_json_text(*read);
   auto again = core::read_config_json(written);
-  fuzz::check(again.ok(), "written configuration reads back",
-              again.ok() ? written : again.error() + "\n  " + written);
+  fuzz::check(again.ok(), "written configuration reads back", again.ok() ? written : again.error() + "\n  " + written);
   const std::string rewritten = json::to_json_text(*again);
   fuzz::check(rewritten == written, "written configuration reads back equal", written + "\n  " + rewritten);
 

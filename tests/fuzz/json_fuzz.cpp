@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The skipper has no nesting budget and takes what is well formed
     // whatever it means (a lone surrogate escape, a number past the range of
     // a double); any other fault it must find too, at the same place.
-    for (std::string_view reader_only : {json::syntax::kRecursionLimit, json::syntax::kLoneLeadingSurrogate,
-                                         json::syntax::kInvalidCodePoint, json::syntax::kUnexpectedEndOfHexEscape,
-                                         json::syntax::kNumberOutOfRange}) {
+    for (std::string_view reader_only :
+         {json::syntax::kRecursionLimit, json::syntax::kLoneLeadingSurrogate, json::syntax::kInvalidCodePoint,
+          json::syntax::kUnexpectedEndOfHexEscape, json::syntax::kNumberOutOfRange}) {
       if (parsed.error().starts_with(reader_only)) return 0;
     }
     fuzz::check(!skipped, "skipper accepts what the reader refuses", parsed.error());

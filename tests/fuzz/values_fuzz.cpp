@@ -49,11 +49,21 @@ bool reference_utf8(std::string_view s) {
     const unsigned b = p[i];
     std::size_t len;
     std::uint32_t cp;
-    if (b < 0x80) { ++i; continue; }
-    if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; }
-    else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; }
-    else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; }
-    else return false;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((b & 0xE0) == 0xC0) {
+      len = 2;
+      cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3;
+      cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      len = 4;
+      cp = b & 0x07;
+    } else
+      return false;
     if (i + len > n) return false;
     for (std::size_t k = 1; k < len; ++k) {
       if ((p[i + k] & 0xC0) != 0x80) return false;
@@ -72,19 +82,24 @@ void integers(std::string_view t) {
   const Expected si = reference_integer(t, true, i64min, i64max);
   auto got = cli::parse_i64(t);
   fuzz::check(got.ok() == si.ok, "parse_i64 accepts what the reference does", t);
-  if (si.ok) fuzz::check(*got == si.value, "parse_i64 value", t);
-  else fuzz::check(got.error() == si.reason, "parse_i64 reason", got.error());
+  if (si.ok)
+    fuzz::check(*got == si.value, "parse_i64 value", t);
+  else
+    fuzz::check(got.error() == si.reason, "parse_i64 reason", got.error());
 
   const Expected su = reference_integer(t, false, 0, std::numeric_limits<std::uint64_t>::max());
   auto gotu = cli::parse_u64(t);
   fuzz::check(gotu.ok() == su.ok, "parse_u64 accepts what the reference does", t);
-  if (su.ok) fuzz::check(*gotu == static_cast<std::uint64_t>(su.value), "parse_u64 value", t);
-  else fuzz::check(gotu.error() == su.reason, "parse_u64 reason", gotu.error());
+  if (su.ok)
+    fuzz::check(*gotu == static_cast<std::uint64_t>(su.value), "parse_u64 value", t);
+  else
+    fuzz::check(gotu.error() == su.reason, "parse_u64 reason", gotu.error());
 
   auto ranged = cli::parse_ranged(t, -5, 70000);
   if (si.ok && (si.value < -5 || si.value > 70000)) {
-    fuzz::check(!ranged && ranged.error() == std::to_string(static_cast<std::int64_t>(si.value)) + " is not in -5..=70000",
-                "parse_ranged refuses out of range", t);
+    fuzz::check(
+        !ranged && ranged.error() == std::to_string(static_cast<std::int64_t>(si.value)) + " is not in -5..=70000",
+        "parse_ranged refuses out of range", t);
   } else {
     fuzz::check(ranged.ok() == si.ok, "parse_ranged agrees inside the range", t);
   }
@@ -93,8 +108,8 @@ void integers(std::string_view t) {
 void shapes(std::string_view t) {
   if (auto r = cli::parse_rect_arg(t)) {
     fuzz::check(r->w >= 1 && r->h >= 1, "a rectangle has a positive size", t);
-    const std::string back = std::to_string(r->x) + "," + std::to_string(r->y) + "," + std::to_string(r->w) + "," +
-                             std::to_string(r->h);
+    const std::string back =
+        std::to_string(r->x) + "," + std::to_string(r->y) + "," + std::to_string(r->w) + "," + std::to_string(r->h);
     auto again = cli::parse_rect_arg(back);
     fuzz::check(again.ok() && again->x == r->x && again->y == r->y && again->w == r->w && again->h == r->h,
                 "a rectangle written back reads equal", back);

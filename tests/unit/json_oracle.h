@@ -14,12 +14,18 @@ namespace rared::testing {
 inline nlohmann::json to_oracle(const json::Value& v) {
   using json::Kind;
   switch (v.kind()) {
-    case Kind::Null: return nullptr;
-    case Kind::Bool: return v.as_bool();
-    case Kind::Int: return v.as_i64();
-    case Kind::UInt: return v.as_u64();
-    case Kind::Float: return v.as_f64();
-    case Kind::String: return v.as_string();
+    case Kind::Null:
+      return nullptr;
+    case Kind::Bool:
+      return v.as_bool();
+    case Kind::Int:
+      return v.as_i64();
+    case Kind::UInt:
+      return v.as_u64();
+    case Kind::Float:
+      return v.as_f64();
+    case Kind::String:
+      return v.as_string();
     case Kind::Array: {
       nlohmann::json a = nlohmann::json::array();
       for (const auto& e : v.as_array()) a.push_back(to_oracle(e));

@@ -113,8 +113,8 @@ struct FenceCmd {
     std::string fence;
     friend bool operator==(const OpenOptions&, const OpenOptions&) = default;
   };
-  std::variant<List, Get, Create, Delete, Rename, Move, Fit, Resize, Set, Roll, Unroll, DockTop,
-               Merge, Detach, HideAll, ShowAll, OpenOptions>
+  std::variant<List, Get, Create, Delete, Rename, Move, Fit, Resize, Set, Roll, Unroll, DockTop, Merge, Detach, HideAll,
+               ShowAll, OpenOptions>
       cmd;
   friend bool operator==(const FenceCmd&, const FenceCmd&) = default;
 };
@@ -345,8 +345,8 @@ struct CliCommand {
   struct Paths {
     friend bool operator==(const Paths&, const Paths&) = default;
   };
-  std::variant<Status, Monitor, Describe, Skill, Fence, Item, Settings, Rule, Snapshot, Config,
-               Backup, Peek, Watch, Log, Paths>
+  std::variant<Status, Monitor, Describe, Skill, Fence, Item, Settings, Rule, Snapshot, Config, Backup, Peek, Watch,
+               Log, Paths>
       cmd;
   friend bool operator==(const CliCommand&, const CliCommand&) = default;
 };

@@ -50,8 +50,7 @@ using Path = std::vector<const CommandDef*>;
 // How an argument is named in messages and usage lines.
 std::string display(const ArgDef& a) {
   if (a.positional) {
-    std::string s = a.required && a.required_unless.empty() ? "<" + a.value_name + ">"
-                                                            : "[" + a.value_name + "]";
+    std::string s = a.required && a.required_unless.empty() ? "<" + a.value_name + ">" : "[" + a.value_name + "]";
     if (a.max_values != 1) s += "...";
     return s;
   }
@@ -113,9 +112,7 @@ std::string usage_line(const Path& path) {
   return s;
 }
 
-ParseExit help_exit(const Path& path, OutStream stream, int code) {
-  return ParseExit{render_help(path), stream, code};
-}
+ParseExit help_exit(const Path& path, OutStream stream, int code) { return ParseExit{render_help(path), stream, code}; }
 
 ParseExit version_exit(const Path& path) {
   return ParseExit{path.front()->name + " " + path.front()->version + "\n", OutStream::Stdout, 0};
@@ -162,8 +159,7 @@ class Walker {
   }
 
   Result<ArgMatches, ParseExit> run() {
-    if (words_.empty() && path_.front()->help_when_bare)
-      return fail(help_exit(path_, OutStream::Stderr, 2));
+    if (words_.empty() && path_.front()->help_when_bare) return fail(help_exit(path_, OutStream::Stderr, 2));
     bool escaped = false;
     for (i_ = 0; i_ < words_.size(); ++i_) {
       const std::string& w = words_[i_];
@@ -188,13 +184,13 @@ class Walker {
     if (auto e = check_conflicts()) return fail(std::move(*e));
     if (auto e = check_requirements()) return fail(std::move(*e));
     if (!cmd().subcommands.empty() && cmd().subcommand_required) {
-      if (level().word_count == 0 && cmd().help_when_bare)
-        return fail(help_exit(path_, OutStream::Stderr, 2));
+      if (level().word_count == 0 && cmd().help_when_bare) return fail(help_exit(path_, OutStream::Stderr, 2));
       std::string names;
       for (const auto& sub : cmd().subcommands) names += (names.empty() ? "" : ", ") + sub.name;
       return fail(usage_error(path_, "'" + command_path_text(path_) +
                                          "' requires a subcommand but one was not provided\n"
-                                         "  [subcommands: " + names + "]"));
+                                         "  [subcommands: " +
+                                         names + "]"));
     }
     if (auto e = fill_defaults()) return fail(std::move(*e));
     return std::move(matches_);
@@ -246,8 +242,7 @@ class Walker {
 
   bool next_positional_takes(const std::string& w) const {
     const ArgDef* p = next_positional();
-    return p && p->hyphen != HyphenValues::No &&
-           (p->hyphen == HyphenValues::Any || is_negative_number(w));
+    return p && p->hyphen != HyphenValues::No && (p->hyphen == HyphenValues::Any || is_negative_number(w));
   }
 
   std::optional<ParseExit> enter_subcommand(const std::string& w) {
@@ -285,8 +280,8 @@ class Walker {
     if (eq != std::string::npos) attached = w.substr(eq + 1);
     if (name == "help" || name == "version") {
       if (attached)
-        return usage_error(path_, "unexpected value '" + *attached + "' for '--" + name +
-                                      "' found; no more were expected");
+        return usage_error(path_,
+                           "unexpected value '" + *attached + "' for '--" + name + "' found; no more were expected");
       return name == "help" ? help_exit(path_, OutStream::Stdout, 0) : version_exit(path_);
     }
     const ArgDef* a = find_long(name);
@@ -297,8 +292,8 @@ class Walker {
     }
     if (a->kind == ValueKind::Flag) {
       if (attached)
-        return usage_error(path_, "unexpected value '" + *attached + "' for '" + display(*a) +
-                                      "' found; no more were expected");
+        return usage_error(
+            path_, "unexpected value '" + *attached + "' for '" + display(*a) + "' found; no more were expected");
       return record(*a, {});
     }
     if (attached) return record(*a, *attached);
@@ -338,8 +333,8 @@ class Walker {
     const std::string& next = words_[i_ + 1];
     if (!platform::is_valid_utf8(next)) return usage_error(path_, kInvalidUtf8);
     if (next.size() > 1 && next[0] == '-') {
-      bool accepted = a.hyphen == HyphenValues::Any ||
-                      (a.hyphen == HyphenValues::NegativeNumber && is_negative_number(next));
+      bool accepted =
+          a.hyphen == HyphenValues::Any || (a.hyphen == HyphenValues::NegativeNumber && is_negative_number(next));
       // The "--name=value" form helps only where such a word can be a valid
       // value: for a number it would just fail differently.
       if (!accepted) {
@@ -394,8 +389,8 @@ class Walker {
       case ValueKind::Bool:
         if (raw == "true") return ParsedValue(true);
         if (raw == "false") return ParsedValue(false);
-        return fail(usage_error(path_, "invalid value '" + raw + "' for '" + display(a) +
-                                           "'\n  [possible values: true, false]"));
+        return fail(usage_error(
+            path_, "invalid value '" + raw + "' for '" + display(a) + "'\n  [possible values: true, false]"));
       case ValueKind::U64: {
         auto n = parse_u64(raw);
         if (!n) return bad(n.error());
@@ -407,8 +402,7 @@ class Walker {
         return ParsedValue(static_cast<std::uint64_t>(*n));
       }
       case ValueKind::I32: {
-        auto n = parse_ranged(raw, std::numeric_limits<std::int32_t>::min(),
-                              std::numeric_limits<std::int32_t>::max());
+        auto n = parse_ranged(raw, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
         if (!n) return bad(n.error());
         return ParsedValue(*n);
       }
@@ -466,8 +460,8 @@ class Walker {
       for (std::size_t b = 1; b < given.size(); ++b)
         for (std::size_t a = 0; a < b; ++a)
           if (conflict(*lm.def, *given[a], *given[b]))
-            return usage_error(path, "the argument '" + display(*given[a]) + "' cannot be used with '" +
-                                         display(*given[b]) + "'");
+            return usage_error(
+                path, "the argument '" + display(*given[a]) + "' cannot be used with '" + display(*given[b]) + "'");
     }
     return std::nullopt;
   }
@@ -483,8 +477,7 @@ class Walker {
         if (!a.required || given(a.id)) continue;
         if (!a.required_unless.empty() && given(a.required_unless)) continue;
         if (a.default_text) continue;
-        missing.push_back(a.positional ? "<" + a.value_name + ">" + (a.max_values != 1 ? "..." : "")
-                                       : display(a));
+        missing.push_back(a.positional ? "<" + a.value_name + ">" + (a.max_values != 1 ? "..." : "") : display(a));
       }
       for (const auto& g : c.groups) {
         if (!g.required) continue;
@@ -501,9 +494,8 @@ class Walker {
         if (!a.positional || !given(a.id)) continue;
         std::size_t n = lm.args.at(a.id).values.size();
         if (n < a.min_values)
-          return usage_error(path, std::to_string(a.min_values) + " values required by '" + display(a) +
-                                       "'; only " + std::to_string(n) + " " + (n == 1 ? "was" : "were") +
-                                       " provided");
+          return usage_error(path, std::to_string(a.min_values) + " values required by '" + display(a) + "'; only " +
+                                       std::to_string(n) + " " + (n == 1 ? "was" : "were") + " provided");
       }
     }
     return std::nullopt;

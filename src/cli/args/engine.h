@@ -73,8 +73,8 @@ struct ArgDef {
   bool required = false;
   std::string required_unless;  // id of an argument whose presence lifts `required`
   std::optional<std::string> default_text;
-  bool repeatable = false;    // any number of occurrences per level
-  bool split_commas = false;  // every value is split at each ","; empty pieces kept
+  bool repeatable = false;     // any number of occurrences per level
+  bool split_commas = false;   // every value is split at each ","; empty pieces kept
   std::size_t min_values = 1;  // positional words taken by one positional argument
   std::size_t max_values = 1;  // 0 = no limit
   bool hidden = false;
@@ -85,19 +85,61 @@ struct ArgDef {
   std::string help;
 
   // Fluent modifiers for the declarations.
-  ArgDef& with_id(std::string v) { id = std::move(v); return *this; }
-  ArgDef& with_short(char c) { short_name = c; return *this; }
-  ArgDef& of(ValueKind k) { kind = k; return *this; }
-  ArgDef& need() { required = true; return *this; }
-  ArgDef& need_unless(std::string other) { required = true; required_unless = std::move(other); return *this; }
-  ArgDef& default_value(std::string text) { default_text = std::move(text); return *this; }
-  ArgDef& many() { repeatable = true; return *this; }
-  ArgDef& comma_list() { repeatable = true; split_commas = true; return *this; }
-  ArgDef& words(std::size_t min, std::size_t max) { min_values = min; max_values = max; return *this; }
-  ArgDef& hide() { hidden = true; return *this; }
-  ArgDef& make_global() { global = true; return *this; }
-  ArgDef& hyphen_values(HyphenValues h) { hyphen = h; return *this; }
-  ArgDef& in_group(std::string g) { groups.push_back(std::move(g)); return *this; }
+  ArgDef& with_id(std::string v) {
+    id = std::move(v);
+    return *this;
+  }
+  ArgDef& with_short(char c) {
+    short_name = c;
+    return *this;
+  }
+  ArgDef& of(ValueKind k) {
+    kind = k;
+    return *this;
+  }
+  ArgDef& need() {
+    required = true;
+    return *this;
+  }
+  ArgDef& need_unless(std::string other) {
+    required = true;
+    required_unless = std::move(other);
+    return *this;
+  }
+  ArgDef& default_value(std::string text) {
+    default_text = std::move(text);
+    return *this;
+  }
+  ArgDef& many() {
+    repeatable = true;
+    return *this;
+  }
+  ArgDef& comma_list() {
+    repeatable = true;
+    split_commas = true;
+    return *this;
+  }
+  ArgDef& words(std::size_t min, std::size_t max) {
+    min_values = min;
+    max_values = max;
+    return *this;
+  }
+  ArgDef& hide() {
+    hidden = true;
+    return *this;
+  }
+  ArgDef& make_global() {
+    global = true;
+    return *this;
+  }
+  ArgDef& hyphen_values(HyphenValues h) {
+    hyphen = h;
+    return *this;
+  }
+  ArgDef& in_group(std::string g) {
+    groups.push_back(std::move(g));
+    return *this;
+  }
   ArgDef& conflicts_with(std::vector<std::string> ids) {
     conflicts.insert(conflicts.end(), ids.begin(), ids.end());
     return *this;
@@ -145,8 +187,8 @@ struct CommandDef {
 };
 
 // A leaf command: about text, after-help, arguments and groups.
-inline CommandDef leaf(std::string name, std::string about, std::string after_help,
-                       std::vector<ArgDef> args = {}, std::vector<GroupDef> groups = {}) {
+inline CommandDef leaf(std::string name, std::string about, std::string after_help, std::vector<ArgDef> args = {},
+                       std::vector<GroupDef> groups = {}) {
   CommandDef c;
   c.name = std::move(name);
   c.about = std::move(about);

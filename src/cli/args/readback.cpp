@@ -16,9 +16,7 @@ struct ReadBackState {
   void fail(std::string message) {
     if (!error) error = std::move(message);
   }
-  void missing_argument(const std::string& id) {
-    fail("the following required argument was not provided: " + id);
-  }
+  void missing_argument(const std::string& id) { fail("the following required argument was not provided: " + id); }
   void missing_subcommand() { fail("a subcommand is required but one was not provided"); }
   void unrecognized_subcommand(const std::string& name) { fail("the subcommand '" + name + "' wasn't recognized"); }
 };

@@ -37,8 +37,7 @@ CommandDef build_cli_command() {
              "Keep only these keys of the result (dotted paths, comma-separated; lists element-wise)")
           .comma_list()
           .make_global(),
-      flag("ascii",
-           "Escape every non-ASCII character as \\uXXXX (readers that decode stdout with the ANSI code page)")
+      flag("ascii", "Escape every non-ASCII character as \\uXXXX (readers that decode stdout with the ANSI code page)")
           .make_global(),
   };
   add_top_level_commands(root);

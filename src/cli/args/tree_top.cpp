@@ -17,20 +17,17 @@ CommandDef group_of(std::string name, std::vector<CommandDef> subs, std::string 
 
 CommandDef monitor_command() {
   return group_of("monitor",
-                  {leaf("list", "Connected monitors with id, rect, work area, DPI",
-                        "Example: rared-avi monitor list").in_catalog("monitors.list",
-                  "Connected monitors with id, rect, work area and DPI",
-                  "rared-avi monitor list")},
+                  {leaf("list", "Connected monitors with id, rect, work area, DPI", "Example: rared-avi monitor list")
+                       .in_catalog("monitors.list", "Connected monitors with id, rect, work area and DPI",
+                                   "rared-avi monitor list")},
                   "Monitors");
 }
 
 CommandDef describe_command() {
-  return leaf("describe",
-              "Machine-readable catalog of commands, exit codes and JSON Schemas (works offline)",
+  return leaf("describe", "Machine-readable catalog of commands, exit codes and JSON Schemas (works offline)",
               "Example: rared-avi describe --schema Settings",
-              {option("schema", "NAME",
-                      "Print the JSON Schema of one type instead (Settings, FenceDto, Cond, ...)")}).in_catalog("",
-                  "This catalog; --schema <Name> prints a JSON Schema (offline)",
+              {option("schema", "NAME", "Print the JSON Schema of one type instead (Settings, FenceDto, Cond, ...)")})
+      .in_catalog("", "This catalog; --schema <Name> prints a JSON Schema (offline)",
                   "rared-avi describe --schema Settings");
 }
 
@@ -58,25 +55,28 @@ CommandDef item_command() {
                           "Only items of this kind: folders, programs, installers, shortcuts, documents, "
                           "images, music, video, archives, namespace, other"),
                    option("ext", "EXT", "Only items with this extension (pdf or .pdf; case-insensitive)"),
-               }).in_catalog("items.list",
-                  "Items of every fence or of one (--fence) with kind, ext, size, dates, openCount, shortcutTarget; " "--kind/--ext filter",
+               })
+              .in_catalog(
+                  "items.list",
+                  "Items of every fence or of one (--fence) with kind, ext, size, dates, openCount, shortcutTarget; "
+                  "--kind/--ext filter",
                   "rared-avi item list --fence inbox --kind documents --ext pdf"),
-          leaf("rename", "Rename the file behind an item (a real rename on disk, like F2)",
-               "Example: rared-avi item rename \"C:\\Users\\me\\Desktop\\IMG_2031.pdf\" \"2026-09 electricity bill\"\n"
-               "         rared-avi item rename notes notes.md --keep-ext false\n"
-               "\n"
-               "The current extension is kept unless NAME already ends with it; --keep-ext false renames verbatim.",
-               {
-                   positional("item", "ITEM", item_help).need(),
-                   positional("name", "NAME",
-                              "New name (extension added automatically unless --keep-ext false)")
-                       .need(),
-                   option("keep-ext", "BOOL", "Keep the current extension")
-                       .of(ValueKind::Bool)
-                       .default_value(default_keep_ext_text()),
-               }).in_catalog("items.rename",
-                  "Rename the file behind an item on disk (extension kept unless --keep-ext false)",
-                  "rared-avi item rename notes notes.md --keep-ext false"),
+          leaf(
+              "rename", "Rename the file behind an item (a real rename on disk, like F2)",
+              "Example: rared-avi item rename \"C:\\Users\\me\\Desktop\\IMG_2031.pdf\" \"2026-09 electricity bill\"\n"
+              "         rared-avi item rename notes notes.md --keep-ext false\n"
+              "\n"
+              "The current extension is kept unless NAME already ends with it; --keep-ext false renames verbatim.",
+              {
+                  positional("item", "ITEM", item_help).need(),
+                  positional("name", "NAME", "New name (extension added automatically unless --keep-ext false)").need(),
+                  option("keep-ext", "BOOL", "Keep the current extension")
+                      .of(ValueKind::Bool)
+                      .default_value(default_keep_ext_text()),
+              })
+              .in_catalog("items.rename",
+                          "Rename the file behind an item on disk (extension kept unless --keep-ext false)",
+                          "rared-avi item rename notes notes.md --keep-ext false"),
           leaf("move", "Move items into a fence (into or out of a folder portal moves the real files)",
                "Example: rared-avi item move --glob \"*.pdf\" --to Docs\n"
                "         rared-avi item move \"C:\\Users\\me\\Desktop\\report.pdf\" Steam --to Work\n"
@@ -94,11 +94,13 @@ CommandDef item_command() {
                    option("from", "FENCE", "Only consider items currently in this fence (with --glob)")
                        .conflicts_with({"items"}),
                    option("to", "FENCE", "Destination fence (id, id prefix, or title)").need(),
-                   flag("dry-run",
-                        "Only report what would happen (per item: action, destination, skip reason)"),
+                   flag("dry-run", "Only report what would happen (per item: action, destination, skip reason)"),
                },
-               {GroupDef{"which", true, false}}).in_catalog("items.move",
-                  "Move items (id, path, name, or --glob) into a fence; portals move real files; --dry-run only plans " "(items.planMove)",
+               {GroupDef{"which", true, false}})
+              .in_catalog(
+                  "items.move",
+                  "Move items (id, path, name, or --glob) into a fence; portals move real files; --dry-run only plans "
+                  "(items.planMove)",
                   "rared-avi item move --glob \"*.pdf\" --to Docs"),
       },
       "Desktop items (icons) inside fences");
@@ -110,9 +112,9 @@ CommandDef settings_command() {
       {
           leaf("get", "The whole Settings object, or one value at a dotted camelCase path",
                "Example: rared-avi settings get peek.enabled",
-               {positional("path", "PATH", "Dotted path such as peek.enabled, quickHide.enabled, iconSize")}).in_catalog("settings.get",
-                  "The whole Settings object, or one value at a dotted camelCase path",
-                  "rared-avi settings get peek.enabled"),
+               {positional("path", "PATH", "Dotted path such as peek.enabled, quickHide.enabled, iconSize")})
+              .in_catalog("settings.get", "The whole Settings object, or one value at a dotted camelCase path",
+                          "rared-avi settings get peek.enabled"),
           leaf("set", "Set one value; the app applies it immediately",
                "Example: rared-avi settings set peek.enabled false",
                {
@@ -121,12 +123,13 @@ CommandDef settings_command() {
                        .need()
                        .hyphen_values(HyphenValues::NegativeNumber),
                    flag("string", "Treat VALUE as a string even if it parses as JSON"),
-               }).in_catalog("settings.patch",
+               })
+              .in_catalog(
+                  "settings.patch",
                   "Set one value at a dotted camelCase path (--string forces text); the app applies it immediately",
                   "rared-avi settings set peek.enabled false"),
-          leaf("open-ui", "Open the Settings window", "Example: rared-avi settings open-ui").in_catalog("settings.openUi",
-                  "Open the Settings window",
-                  "rared-avi settings open-ui"),
+          leaf("open-ui", "Open the Settings window", "Example: rared-avi settings open-ui")
+              .in_catalog("settings.openUi", "Open the Settings window", "rared-avi settings open-ui"),
       },
       "Global settings (see `describe --schema Settings` for the keys)");
 }
@@ -144,24 +147,24 @@ CommandDef snapshot_command() {
   return group_of(
       "snapshot",
       {
-          leaf("list", "Saved snapshots (newest first)", "Example: rared-avi snapshot list").in_catalog("snapshots.list",
-                  "Saved layout snapshots (newest first)",
-                  "rared-avi snapshot list"),
+          leaf("list", "Saved snapshots (newest first)", "Example: rared-avi snapshot list")
+              .in_catalog("snapshots.list", "Saved layout snapshots (newest first)", "rared-avi snapshot list"),
           leaf("save", "Save the current layout as a snapshot", "Example: rared-avi snapshot save before-cleanup",
-               {positional("name", "NAME", "Snapshot name").need()}).in_catalog("snapshots.save",
-                  "Save the current layout as a snapshot",
-                  "rared-avi snapshot save before-cleanup"),
+               {positional("name", "NAME", "Snapshot name").need()})
+              .in_catalog("snapshots.save", "Save the current layout as a snapshot",
+                          "rared-avi snapshot save before-cleanup"),
           leaf("restore", "Restore a snapshot (the current layout is snapshotted first)",
                "Example: rared-avi snapshot restore 3f9c2a1e\n"
                "         (snapshot.id or a unique id prefix from `snapshot save` / `snapshot list`; a name "
                "works only while it is unique)",
-               {positional("id", "ID", id_help).need()}).in_catalog("snapshots.restore",
+               {positional("id", "ID", id_help).need()})
+              .in_catalog(
+                  "snapshots.restore",
                   "Restore a snapshot by id, unique id prefix or name (the current layout is snapshotted first)",
                   "rared-avi snapshot restore 3f9c2a1e"),
           leaf("delete", "Delete a snapshot", "Example: rared-avi snapshot delete 3f9c2a1e",
-               {positional("id", "ID", id_help).need()}).in_catalog("snapshots.delete",
-                  "Delete a snapshot",
-                  "rared-avi snapshot delete 3f9c2a1e"),
+               {positional("id", "ID", id_help).need()})
+              .in_catalog("snapshots.delete", "Delete a snapshot", "rared-avi snapshot delete 3f9c2a1e"),
       },
       "Layout snapshots");
 }
@@ -173,14 +176,17 @@ CommandDef config_command() {
           leaf("export", "Write the complete configuration (settings, rules, layouts, snapshots) to a JSON file",
                "Example: rared-avi config export C:\\Users\\me\\Desktop\\rariverid.json\n"
                "         (absolute path; an existing file is overwritten)",
-               {positional("file", "FILE", "Absolute path of the file to write").need()}).in_catalog("config.export",
+               {positional("file", "FILE", "Absolute path of the file to write").need()})
+              .in_catalog(
+                  "config.export",
                   "Write the complete configuration to a JSON file (absolute path; an existing file is overwritten)",
                   "rared-avi config export C:\\Users\\me\\Desktop\\rariverid.json"),
           leaf("import", "Replace the configuration with a JSON file (the current layout is snapshotted first)",
                "Example: rared-avi config import C:\\Users\\me\\Desktop\\rariverid.json",
-               {positional("file", "FILE", "Absolute path of a `config export` file or a config.json").need()}).in_catalog("config.import",
-                  "Replace the configuration with a JSON file (the current layout is snapshotted first)",
-                  "rared-avi config import C:\\Users\\me\\Desktop\\rariverid.json"),
+               {positional("file", "FILE", "Absolute path of a `config export` file or a config.json").need()})
+              .in_catalog("config.import",
+                          "Replace the configuration with a JSON file (the current layout is snapshotted first)",
+                          "rared-avi config import C:\\Users\\me\\Desktop\\rariverid.json"),
           leaf("check",
                "Validate a config.json or export file without the app: parse, then cross-check rule targets, "
                "portal folders, tabs, $schema",
@@ -189,9 +195,12 @@ CommandDef config_command() {
                "\n"
                "Exit 0 = loads and no errors (warnings may be listed); exit 1 = the app would reject it or a "
                "problem was found.",
-               {positional("file", "FILE", "File to check (default: the config.json in use, see `paths`)")}).in_catalog("",
-                  "Validate a config.json / export file offline: parse like the app, then lint rule targets, portal folders, " "tabs, $schema (exit 1 on errors)",
-                  "rared-avi config check C:\\Users\\me\\Desktop\\rariverid.json"),
+               {positional("file", "FILE", "File to check (default: the config.json in use, see `paths`)")})
+              .in_catalog("",
+                          "Validate a config.json / export file offline: parse like the app, then lint rule targets, "
+                          "portal folders, "
+                          "tabs, $schema (exit 1 on errors)",
+                          "rared-avi config check C:\\Users\\me\\Desktop\\rariverid.json"),
       },
       "Configuration file export / import");
 }
@@ -200,14 +209,15 @@ CommandDef backup_command() {
   return group_of(
       "backup",
       {
-          leaf("list", "Daily backups beside config.json, newest first", "Example: rared-avi backup list").in_catalog("backups.list",
-                  "Daily backups beside config.json, newest first",
-                  "rared-avi backup list"),
+          leaf("list", "Daily backups beside config.json, newest first", "Example: rared-avi backup list")
+              .in_catalog("backups.list", "Daily backups beside config.json, newest first", "rared-avi backup list"),
           leaf("restore", "Restore one of the listed backups (the current layout is snapshotted first)",
                "Example: rared-avi backup restore "
                "\"C:\\Users\\me\\AppData\\Roaming\\Rariverid\\backups\\2026-09-23.json\"\n"
                "         (a path exactly as printed by `backup list`)",
-               {positional("file", "FILE", "A path from `backup list`").need()}).in_catalog("backups.restore",
+               {positional("file", "FILE", "A path from `backup list`").need()})
+              .in_catalog(
+                  "backups.restore",
                   "Restore a backup by its exact path from backup list (the current layout is snapshotted first)",
                   "rared-avi backup restore \"C:\\Users\\me\\AppData\\Roaming\\Rariverid\\backups\\2026-09-23.json\""),
       },
@@ -215,37 +225,38 @@ CommandDef backup_command() {
 }
 
 CommandDef peek_command() {
-  return group_of("peek",
-                  {
-                      leaf("start", "Float every fence above the current windows", "Example: rared-avi peek start").in_catalog("peek.start",
-                  "Float every fence above the current windows (Peek)",
-                  "rared-avi peek start"),
-                      leaf("end", "End Peek", "Example: rared-avi peek end").in_catalog("peek.end",
-                  "End Peek",
-                  "rared-avi peek end"),
-                  },
-                  "Peek (float every fence above other windows)");
+  return group_of(
+      "peek",
+      {
+          leaf("start", "Float every fence above the current windows", "Example: rared-avi peek start")
+              .in_catalog("peek.start", "Float every fence above the current windows (Peek)", "rared-avi peek start"),
+          leaf("end", "End Peek", "Example: rared-avi peek end")
+              .in_catalog("peek.end", "End Peek", "rared-avi peek end"),
+      },
+      "Peek (float every fence above other windows)");
 }
 
 CommandDef watch_command() {
-  return leaf(
-      "watch",
-      "Stream desktop events as JSON lines (item added/removed/moved, fence created/deleted/changed) until Ctrl+C",
-      "Example: rared-avi watch --fence inbox --once\n"
-      "         rared-avi watch --events item.added,item.moved\n"
-      "\n"
-      "Each line is an EventDto (`describe --schema EventDto`); a heartbeat arrives every 30 s on a quiet\n"
-      "stream and is hidden unless --heartbeat. Typical use: a script waits with --once, then runs a batch.",
-      {
-          option("fence", "FENCE", FENCE_SELECTOR_HELP),
-          option("events", "EVENT,...",
-                 "Event kinds, comma-separated: "
-                 "item.added,item.removed,item.moved,fence.created,fence.deleted,fence.changed")
-              .comma_list(),
-          flag("once", "Exit after the first event (printed as the result)"),
-          flag("heartbeat", "Print heartbeat lines too"),
-      }).in_catalog("events.subscribe",
-                  "Stream EventDto JSON lines (item.added/removed/moved, fence.created/deleted/changed) until Ctrl+C; " "--fence/--events filter, --once exits after the first",
+  return leaf("watch",
+              "Stream desktop events as JSON lines (item added/removed/moved, fence created/deleted/changed) until "
+              "Ctrl+C",
+              "Example: rared-avi watch --fence inbox --once\n"
+              "         rared-avi watch --events item.added,item.moved\n"
+              "\n"
+              "Each line is an EventDto (`describe --schema EventDto`); a heartbeat arrives every 30 s on a quiet\n"
+              "stream and is hidden unless --heartbeat. Typical use: a script waits with --once, then runs a batch.",
+              {
+                  option("fence", "FENCE", FENCE_SELECTOR_HELP),
+                  option("events", "EVENT,...",
+                         "Event kinds, comma-separated: "
+                         "item.added,item.removed,item.moved,fence.created,fence.deleted,fence.changed")
+                      .comma_list(),
+                  flag("once", "Exit after the first event (printed as the result)"),
+                  flag("heartbeat", "Print heartbeat lines too"),
+              })
+      .in_catalog("events.subscribe",
+                  "Stream EventDto JSON lines (item.added/removed/moved, fence.created/deleted/changed) until Ctrl+C; "
+                  "--fence/--events filter, --once exits after the first",
                   "rared-avi watch --fence inbox --once");
 }
 
@@ -259,8 +270,8 @@ CommandDef log_command() {
                       .with_short('n')
                       .of(ValueKind::U64)
                       .default_value(default_log_lines_text()),
-              }).in_catalog("",
-                  "Print the tail of the app's log as text (not JSON); -f follows, -n lines",
+              })
+      .in_catalog("", "Print the tail of the app's log as text (not JSON); -f follows, -n lines",
                   "rared-avi log -n 100");
 }
 
@@ -269,15 +280,15 @@ CommandDef log_command() {
 CommandDef& add_top_level_commands(CommandDef& root) {
   root.subcommands.push_back(
       leaf("status", "App version, pid, config path and counters (also the \"is it running?\" probe)",
-           "Example: rared-avi status").in_catalog("status.get",
-                  "App version, pid, config path, counters; the is-it-running probe",
-                  "rared-avi status"));
+           "Example: rared-avi status")
+          .in_catalog("status.get", "App version, pid, config path, counters; the is-it-running probe",
+                      "rared-avi status"));
   root.subcommands.push_back(monitor_command());
   root.subcommands.push_back(describe_command());
-  root.subcommands.push_back(leaf("skill", "Print the bundled SKILL.md for coding agents (Claude Code, Codex)",
-                                  "Example: rared-avi skill > .claude/skills/rared-avi/SKILL.md").in_catalog("",
-                  "Print the bundled SKILL.md for coding agents (offline)",
-                  "rared-avi skill"));
+  root.subcommands.push_back(
+      leaf("skill", "Print the bundled SKILL.md for coding agents (Claude Code, Codex)",
+           "Example: rared-avi skill > .claude/skills/rared-avi/SKILL.md")
+          .in_catalog("", "Print the bundled SKILL.md for coding agents (offline)", "rared-avi skill"));
   root.subcommands.push_back(fence_command());
   root.subcommands.push_back(item_command());
   root.subcommands.push_back(settings_command());
@@ -288,11 +299,13 @@ CommandDef& add_top_level_commands(CommandDef& root) {
   root.subcommands.push_back(peek_command());
   root.subcommands.push_back(watch_command());
   root.subcommands.push_back(log_command());
-  root.subcommands.push_back(
-      leaf("paths", "Where Rariverid keeps its files: config, backups, log, crash dumps (works offline)",
-           "Example: rared-avi paths").in_catalog("",
-                  "Where Rariverid keeps config.json, backups, the log and crash dumps (offline; asks a running instance first)",
-                  "rared-avi paths"));
+  root.subcommands.push_back(leaf("paths",
+                                  "Where Rariverid keeps its files: config, backups, log, crash dumps (works offline)",
+                                  "Example: rared-avi paths")
+                                 .in_catalog("",
+                                             "Where Rariverid keeps config.json, backups, the log and crash dumps "
+                                             "(offline; asks a running instance first)",
+                                             "rared-avi paths"));
   return root;
 }
 

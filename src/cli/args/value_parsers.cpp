@@ -27,8 +27,7 @@ std::vector<std::string_view> split_commas(std::string_view text) {
 }
 
 bool read_i32(std::string_view piece, std::int32_t& out) {
-  auto n = parse_ranged(piece, std::numeric_limits<std::int32_t>::min(),
-                        std::numeric_limits<std::int32_t>::max());
+  auto n = parse_ranged(piece, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
   if (!n) return false;
   out = static_cast<std::int32_t>(*n);
   return true;
@@ -52,12 +51,10 @@ Result<std::int64_t> parse_i64(std::string_view text) {
     if (c < '0' || c > '9') return fail(std::string(kInvalidDigit));
     int digit = c - '0';
     if (!negative) {
-      if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
-        return fail(std::string(kTooLarge));
+      if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) return fail(std::string(kTooLarge));
       value = value * 10 + digit;
     } else {
-      if (value < (std::numeric_limits<std::int64_t>::min() + digit) / 10)
-        return fail(std::string(kTooSmall));
+      if (value < (std::numeric_limits<std::int64_t>::min() + digit) / 10) return fail(std::string(kTooSmall));
       value = value * 10 - digit;
     }
   }
@@ -76,8 +73,7 @@ Result<std::uint64_t> parse_u64(std::string_view text) {
     char c = text[i];
     if (c < '0' || c > '9') return fail(std::string(kInvalidDigit));
     unsigned digit = static_cast<unsigned>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
-      return fail(std::string(kTooLarge));
+    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return fail(std::string(kTooLarge));
     value = value * 10 + digit;
   }
   return value;

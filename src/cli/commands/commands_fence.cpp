@@ -47,7 +47,8 @@ CommandResult run_fence_set(const RunContext& ctx, FenceCmd::Set command) {
   json::Value value = parse_value_argument(args.value, command.string);
   if (!args.fence) return run_set_option_on_all_fences(ctx, std::move(args.prop), std::move(value));
   return run_single_request(
-      ctx, m::FencesSetOption{.fence = std::move(*args.fence), .prop = std::move(args.prop), .value = std::move(value)});
+      ctx,
+      m::FencesSetOption{.fence = std::move(*args.fence), .prop = std::move(args.prop), .value = std::move(value)});
 }
 
 CommandResult run_fence_move(const RunContext& ctx, FenceCmd::Move command) {

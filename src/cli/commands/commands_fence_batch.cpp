@@ -150,7 +150,8 @@ CommandResult run_set_option_on_all_fences(const RunContext& ctx, std::string pr
 }
 
 CommandResult run_fence_roll_on_all_fences(const RunContext& ctx, bool rolled) {
-  return run_batch(ctx, [&](const std::string& id) -> ipc::Method { return m::FencesRoll{.fence = id, .rolled = rolled}; });
+  return run_batch(ctx,
+                   [&](const std::string& id) -> ipc::Method { return m::FencesRoll{.fence = id, .rolled = rolled}; });
 }
 
 }  // namespace rared::cli

@@ -140,11 +140,11 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
   // A corner beyond the 32-bit range is on no monitor: refused like one that
   // leaves the work area, also when the work area is not known.
   if ((work_area && !fits_work_area(placed, *work_area)) || !fitting) {
-    ipc::IpcError error = ipc::make_error(
-        ipc::ErrorCode::invalid_value,
-        "a " + std::to_string(w) + "x" + std::to_string(h) + " fence " + std::string(side_option_word(side)) + " " +
-            reference_title + " would leave the work area of its monitor",
-        "Pass a smaller --size, pick another side, or give an explicit --rect");
+    ipc::IpcError error = ipc::make_error(ipc::ErrorCode::invalid_value,
+                                          "a " + std::to_string(w) + "x" + std::to_string(h) + " fence " +
+                                              std::string(side_option_word(side)) + " " + reference_title +
+                                              " would leave the work area of its monitor",
+                                          "Pass a smaller --size, pick another side, or give an explicit --rect");
     json::Value details = json::Value::object();
     details.set("rect", placed_rect_to_json_value(placed));
     if (work_area) details.set("workArea", json::to_json_value(*work_area));
@@ -159,8 +159,8 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
   if (fences->value.is_array()) overlaps = collect_overlapping_fence_titles(rect, fences->value.as_array());
 
   auto created = output_of(ipc::ipc_request(
-      ctx, m::FencesCreate{.title = std::move(command.title), .rect = rect, .monitor = std::nullopt,
-                           .portal = std::move(portal)}));
+      ctx, m::FencesCreate{
+               .title = std::move(command.title), .rect = rect, .monitor = std::nullopt, .portal = std::move(portal)}));
   if (!created || overlaps.empty()) return created;
   std::string warning = "the new fence overlaps ";
   for (std::size_t i = 0; i < overlaps.size(); ++i) {

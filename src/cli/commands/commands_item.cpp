@@ -72,8 +72,8 @@ ipc::Method move_request(std::vector<std::string> items, std::string to, bool dr
 
 CommandResult run_item_move(const RunContext& ctx, ItemCmd::Move& command) {
   if (!command.glob) {
-    return output_of(ipc::ipc_request(ctx, move_request(std::move(command.items), std::move(command.to),
-                                                        command.dry_run)));
+    return output_of(
+        ipc::ipc_request(ctx, move_request(std::move(command.items), std::move(command.to), command.dry_run)));
   }
   const std::string& pattern = *command.glob;
   const bool from_given = command.from.has_value();

@@ -62,8 +62,10 @@ ipc::IpcResult<std::vector<core::Cond>> build_rule_conditions(const RuleAddArgs&
   }
 
   const std::pair<const std::optional<std::string>*, core::StrOp> names[] = {
-      {&args.name_contains, core::StrOp::Contains},     {&args.name_not_contains, core::StrOp::NotContains},
-      {&args.starts_with, core::StrOp::StartsWith},     {&args.ends_with, core::StrOp::EndsWith},
+      {&args.name_contains, core::StrOp::Contains},
+      {&args.name_not_contains, core::StrOp::NotContains},
+      {&args.starts_with, core::StrOp::StartsWith},
+      {&args.ends_with, core::StrOp::EndsWith},
       {&args.name_is, core::StrOp::Is},
   };
   for (const auto& [text, op] : names) {
@@ -191,7 +193,9 @@ CommandResult run_rule_command(const RunContext& ctx, RuleCmd command) {
           [&](RuleCmd::Disable& c) {
             return run_single_request(ctx, m::RulesEnable{.rule = std::move(c.rule), .enabled = false});
           },
-          [&](RuleCmd::Move& c) { return run_single_request(ctx, m::RulesMove{.rule = std::move(c.rule), .to = c.to}); },
+          [&](RuleCmd::Move& c) {
+            return run_single_request(ctx, m::RulesMove{.rule = std::move(c.rule), .to = c.to});
+          },
           [&](RuleCmd::Import& c) { return run_rule_import(ctx, c.file); },
           [&](RuleCmd::Apply& c) { return run_single_request(ctx, m::RulesApply{.dry_run = c.dry_run}); },
       },

@@ -66,18 +66,49 @@ constexpr std::array<ErrorCodeMeaning, 17> kErrorCodeMeanings{{
 }};
 
 constexpr std::array<std::string_view, 12> kNotes{{
-    "Output is JSON only: the result on stdout, {\"error\":{code,message,hint?,details?}} on stderr. Pretty on a terminal, one line otherwise (--pretty/--compact). --fields id,title,rect.w keeps only those keys (lists element-wise; no jq needed); --ascii writes non-ASCII as \\uXXXX for readers that decode stdout with a legacy code page (Python, Windows PowerShell 5).",
-    "Exit codes: 0 ok, 1 the app returned an error (or part of a --all/--glob batch failed), 2 usage, 3 not running, 4 timeout.",
-    "Coordinates are physical pixels in virtual-screen space (primary monitor top-left = 0,0; monitors to the left are negative).",
-    "Mutations return {changed:bool, ...}; changed:false means the state was already as requested and is not an error. fence delete (with items), rules.apply (when it moves something) and snapshot restore take an automatic layout snapshot first and add snapshotId; settings and rules are not covered by snapshots.",
-    "Fence selectors: id, unique id prefix (>=6 hex), or title (exact, then unique substring); `inbox` always means the desktop fence (kind == \"inbox\" in fence list), whatever its title. Rules: id, 0-based index, or name. Snapshots: id, unique id prefix, or name (fails with snapshot_not_found when several share it; use snapshot.id from snapshot save).",
-    "Folder portals show real files: item move into or out of a portal is an Explorer file move (undo only via Explorer Ctrl+Z; snapshots do not revert it). item move --glob without --from skips portal items; pass --from <portal> to include them.",
-    "Shell quoting: values starting with #, [ or * or containing spaces need quotes (Git Bash treats #ff8800 as a comment): fence set Work tint \"#ff8800\" or tint '\"#ff8800\"'. Negative numbers work bare: fence move Work --x -1800.",
-    "Geometry: a hosted tab reports its host's rect and windowRect null. fence get .fit {columns, rows, fittingHeight, overflow} says whether the items fit (fence fit applies fittingHeight). When the app changes a rect on its own (autoHeight after setBounds; iconSize/spacing/layout/labelLines snapping to whole columns and rows) the reply carries adjusted {requested, applied, reason}.",
-    "Settings paths are dotted camelCase (peek.enabled, quickHide.enabled, rollUp.hoverPeek, snapping.gapPx, iconSize, theme, themeStyle, hideRealIcons, autostart, icons.chameleon); see describe --schema Settings.",
-    "fence set props: title (or fence rename), iconSize 32|48|64|96, spacing compact|normal|loose, autoHeight, locked, excludeFromQuickHide, opacity default|clear|solid|transparent, tint \"#RRGGBB\"|null, tintTitleOnly (the tint washes only the title row), tabColor \"#RRGGBB\"|null (the bar under a tab; null = its tint), titleColor theme|tint|white|black|\"#RRGGBB\", titleSize small|normal|large|extraLarge, titleOnHover default|hover|always (default follows rollUp.titleOnHover), layout icons|list|details, sort manual|name|type|date|size|openCount, reverse, groupByDate, labelLines, portalNavigate, portalTitleIcon, hideWhenEmpty (inbox only: no window while it is empty). --string keeps numeric-looking text (title 2024) a string.",
-    "The app must be running; the CLI never edits config.json. --instance <name> only addresses a test instance started with RARIVERID_INSTANCE=<name>. Offline exceptions: describe, skill, paths, log, config check.",
-    "watch streams one EventDto per line (describe --schema EventDto) and never returns by itself; use --once from scripts (wait for one event, then run a batch such as item list + item move). Heartbeats every 30 s are hidden unless --heartbeat. item list carries kind/ext/size/modified/created/openCount/lastOpened/shortcutTarget so most items can be sorted without opening them. items.move of 20+ desktop items takes an automatic snapshot (snapshotId); with a portal on either side it replies fileMove: true and the files arrive a moment later; names that already exist at the destination are skipped (skipped[], warning) instead of opening Explorer's replace dialog.",
+    "Output is JSON only: the result on stdout, {\"error\":{code,message,hint?,details?}} on stderr. Pretty on a "
+    "terminal, one line otherwise (--pretty/--compact). --fields id,title,rect.w keeps only those keys (lists "
+    "element-wise; no jq needed); --ascii writes non-ASCII as \\uXXXX for readers that decode stdout with a legacy "
+    "code page (Python, Windows PowerShell 5).",
+    "Exit codes: 0 ok, 1 the app returned an error (or part of a --all/--glob batch failed), 2 usage, 3 not running, 4 "
+    "timeout.",
+    "Coordinates are physical pixels in virtual-screen space (primary monitor top-left = 0,0; monitors to the left are "
+    "negative).",
+    "Mutations return {changed:bool, ...}; changed:false means the state was already as requested and is not an error. "
+    "fence delete (with items), rules.apply (when it moves something) and snapshot restore take an automatic layout "
+    "snapshot first and add snapshotId; settings and rules are not covered by snapshots.",
+    "Fence selectors: id, unique id prefix (>=6 hex), or title (exact, then unique substring); `inbox` always means "
+    "the desktop fence (kind == \"inbox\" in fence list), whatever its title. Rules: id, 0-based index, or name. "
+    "Snapshots: id, unique id prefix, or name (fails with snapshot_not_found when several share it; use snapshot.id "
+    "from snapshot save).",
+    "Folder portals show real files: item move into or out of a portal is an Explorer file move (undo only via "
+    "Explorer Ctrl+Z; snapshots do not revert it). item move --glob without --from skips portal items; pass --from "
+    "<portal> to include them.",
+    "Shell quoting: values starting with #, [ or * or containing spaces need quotes (Git Bash treats #ff8800 as a "
+    "comment): fence set Work tint \"#ff8800\" or tint '\"#ff8800\"'. Negative numbers work bare: fence move Work --x "
+    "-1800.",
+    "Geometry: a hosted tab reports its host's rect and windowRect null. fence get .fit {columns, rows, fittingHeight, "
+    "overflow} says whether the items fit (fence fit applies fittingHeight). When the app changes a rect on its own "
+    "(autoHeight after setBounds; iconSize/spacing/layout/labelLines snapping to whole columns and rows) the reply "
+    "carries adjusted {requested, applied, reason}.",
+    "Settings paths are dotted camelCase (peek.enabled, quickHide.enabled, rollUp.hoverPeek, snapping.gapPx, iconSize, "
+    "theme, themeStyle, hideRealIcons, autostart, icons.chameleon); see describe --schema Settings.",
+    "fence set props: title (or fence rename), iconSize 32|48|64|96, spacing compact|normal|loose, autoHeight, locked, "
+    "excludeFromQuickHide, opacity default|clear|solid|transparent, tint \"#RRGGBB\"|null, tintTitleOnly (the tint "
+    "washes only the title row), tabColor \"#RRGGBB\"|null (the bar under a tab; null = its tint), titleColor "
+    "theme|tint|white|black|\"#RRGGBB\", titleSize small|normal|large|extraLarge, titleOnHover default|hover|always "
+    "(default follows rollUp.titleOnHover), layout icons|list|details, sort manual|name|type|date|size|openCount, "
+    "reverse, groupByDate, labelLines, portalNavigate, portalTitleIcon, hideWhenEmpty (inbox only: no window while it "
+    "is empty). --string keeps numeric-looking text (title 2024) a string.",
+    "The app must be running; the CLI never edits config.json. --instance <name> only addresses a test instance "
+    "started with RARIVERID_INSTANCE=<name>. Offline exceptions: describe, skill, paths, log, config check.",
+    "watch streams one EventDto per line (describe --schema EventDto) and never returns by itself; use --once from "
+    "scripts (wait for one event, then run a batch such as item list + item move). Heartbeats every 30 s are hidden "
+    "unless --heartbeat. item list carries kind/ext/size/modified/created/openCount/lastOpened/shortcutTarget so most "
+    "items can be sorted without opening them. items.move of 20+ desktop items takes an automatic snapshot "
+    "(snapshotId); with a portal on either side it replies fileMove: true and the files arrive a moment later; names "
+    "that already exist at the destination are skipped (skipped[], warning) instead of opening Explorer's replace "
+    "dialog.",
 }};
 
 using SchemaFn = Value (*)();

@@ -45,8 +45,8 @@ std::size_t unfinished_character(std::string_view bytes) {
   const std::size_t n = bytes.size();
   for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
     const auto b = static_cast<unsigned char>(bytes[n - k]);
-    if (b < 0x80) return 0;    // ASCII: nothing is pending
-    if (b < 0xC0) continue;    // a continuation byte: look further back
+    if (b < 0x80) return 0;  // ASCII: nothing is pending
+    if (b < 0xC0) continue;  // a continuation byte: look further back
     const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
     return length > k ? k : 0;
   }
@@ -124,7 +124,7 @@ rared::Result<LogTail, std::string> find_log_tail(platform::FileReader& file, st
   LogTail tail{0, read};
   if (lines == 0) return tail;
   const std::uint64_t separators = feeds - (last_byte == '\n' ? 1 : 0);
-  if (separators < lines) return tail;  // fewer lines than asked for: the whole file
+  if (separators < lines) return tail;             // fewer lines than asked for: the whole file
   const std::uint64_t index = separators - lines;  // the line feed the tail follows
   if (feeds - index <= keep) {
     tail.start = recent[static_cast<std::size_t>(index % keep)] + 1;
@@ -180,9 +180,9 @@ CommandResult run_log(const RunContext& ctx, CliCommand::Log command) {
   // Kept open until the process ends; the follow loop opens the file anew by name.
   auto file = platform::FileReader::open(paths.log);
   if (!file) {
-    return rared::fail(ipc::make_error(ipc::ErrorCode::invalid_value,
-                                       "cannot open " + shown + ": " + file.error().to_string(),
-                                       "Rariverid writes the log on start; `rared-avi paths` shows where it is expected"));
+    return rared::fail(
+        ipc::make_error(ipc::ErrorCode::invalid_value, "cannot open " + shown + ": " + file.error().to_string(),
+                        "Rariverid writes the log on start; `rared-avi paths` shows where it is expected"));
   }
   auto tail = find_log_tail(*file, command.lines);
   if (!tail) {

@@ -17,10 +17,14 @@ std::int64_t far_edge(std::int64_t position, std::int32_t extent) { return posit
 
 std::string_view side_option_word(Side side) {
   switch (side) {
-    case Side::Below: return "--below";
-    case Side::Above: return "--above";
-    case Side::RightOf: return "--right-of";
-    case Side::LeftOf: return "--left-of";
+    case Side::Below:
+      return "--below";
+    case Side::Above:
+      return "--above";
+    case Side::RightOf:
+      return "--right-of";
+    case Side::LeftOf:
+      return "--left-of";
   }
   return "";
 }
@@ -68,10 +72,14 @@ PlacedRect place_beside(const ipc::Rect& r, Side side, std::int32_t gap, std::in
   const std::int64_t x = r.x;
   const std::int64_t y = r.y;
   switch (side) {
-    case Side::Below: return {x, far_edge(y, r.h) + gap, w, h};
-    case Side::Above: return {x, y - gap - h, w, h};
-    case Side::RightOf: return {far_edge(x, r.w) + gap, y, w, h};
-    case Side::LeftOf: return {x - gap - w, y, w, h};
+    case Side::Below:
+      return {x, far_edge(y, r.h) + gap, w, h};
+    case Side::Above:
+      return {x, y - gap - h, w, h};
+    case Side::RightOf:
+      return {far_edge(x, r.w) + gap, y, w, h};
+    case Side::LeftOf:
+      return {x - gap - w, y, w, h};
   }
   return {x, y, r.w, r.h};
 }
@@ -82,8 +90,7 @@ bool fits_work_area(const PlacedRect& n, const ipc::Rect& a) {
 }
 
 bool rects_overlap(const ipc::Rect& n, const ipc::Rect& f) {
-  return n.y < far_edge(f.y, f.h) && n.x < far_edge(f.x, f.w) && far_edge(n.x, n.w) > f.x &&
-         far_edge(n.y, n.h) > f.y;
+  return n.y < far_edge(f.y, f.h) && n.x < far_edge(f.x, f.w) && far_edge(n.x, n.w) > f.x && far_edge(n.y, n.h) > f.y;
 }
 
 std::optional<std::string> OverlappingFenceTitles::next() {

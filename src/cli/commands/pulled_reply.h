@@ -49,10 +49,10 @@ namespace rared::json {
 template <class R>
 struct Record<cli::PulledReply<R>> {
   static constexpr std::string_view name = Record<ipc::Response>::name;
-  static constexpr auto fields = std::make_tuple(
-      field("ok", &cli::PulledReply<R>::ok), field("result", &cli::PulledReply<R>::result, Need::Defaulted),
-      field("error", &cli::PulledReply<R>::error, Need::Defaulted),
-      field("warning", &cli::PulledReply<R>::warning, Need::Defaulted));
+  static constexpr auto fields = std::make_tuple(field("ok", &cli::PulledReply<R>::ok),
+                                                 field("result", &cli::PulledReply<R>::result, Need::Defaulted),
+                                                 field("error", &cli::PulledReply<R>::error, Need::Defaulted),
+                                                 field("warning", &cli::PulledReply<R>::warning, Need::Defaulted));
 };
 
 }  // namespace rared::json

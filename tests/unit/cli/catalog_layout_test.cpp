@@ -13,8 +13,8 @@ TEST(DescribeKeyOrder, FixedMembersFirstThenTheRestInKeyOrder) {
       "errorCodes":[],"exitCodes":{},"protocol":1,"schemas":[]})");
   std::vector<std::string_view> keys;
   for (const auto& [key, value] : describe_key_order_iter(catalog.as_object())) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string_view>{"cli", "protocol", "exitCodes", "errorCodes", "commands",
-                                                 "schemas", "notes", "alpha", "zeta"}));
+  EXPECT_EQ(keys, (std::vector<std::string_view>{"cli", "protocol", "exitCodes", "errorCodes", "commands", "schemas",
+                                                 "notes", "alpha", "zeta"}));
 
   json::Value partial = J(R"({"notes":[],"b":1,"cli":"x"})");
   keys.clear();

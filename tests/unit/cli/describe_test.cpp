@@ -40,8 +40,8 @@ TEST(DescribeCatalog, MembersAndScalars) {
   Value cat = describe_catalog();
   std::vector<std::string> keys;
   for (const auto& [k, _] : cat.as_object()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"cli", "commands", "errorCodes", "exitCodes", "notes", "protocol",
-                                            "schemas"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"cli", "commands", "errorCodes", "exitCodes", "notes", "protocol", "schemas"}));
   EXPECT_EQ(*cat.find("cli"), Value(build_cli_command().version));
   EXPECT_EQ(*cat.find("cli"), Value("0.2.2"));
   EXPECT_EQ(*cat.find("protocol"), Value(1));
@@ -102,8 +102,7 @@ TEST(DescribeCatalog, QuotedCommandRows) {
     const char* example;
   };
   const Row rows[] = {
-      {"status", "status.get", "App version, pid, config path, counters; the is-it-running probe",
-       "rared-avi status"},
+      {"status", "status.get", "App version, pid, config path, counters; the is-it-running probe", "rared-avi status"},
       {"describe", nullptr, "This catalog; --schema <Name> prints a JSON Schema (offline)",
        "rared-avi describe --schema Settings"},
       {"skill", nullptr, "Print the bundled SKILL.md for coding agents (offline)", "rared-avi skill"},
@@ -159,7 +158,8 @@ TEST(DescribeCatalog, ErrorCodesFollowTheCodeOrderAndExitCodes) {
 TEST(DescribeCatalog, NotesKeepTheirQuotesAndBackslashes) {
   Value cat = describe_catalog();
   const auto& notes = cat.find("notes")->as_array();
-  const std::string first = "Output is JSON only: the result on stdout, {\"error\":{code,message,hint?,details?}} on stderr.";
+  const std::string first =
+      "Output is JSON only: the result on stdout, {\"error\":{code,message,hint?,details?}} on stderr.";
   EXPECT_EQ(notes[0].as_string().substr(0, first.size()), first);
   EXPECT_NE(notes[0].as_string().find("--ascii writes non-ASCII as \\uXXXX for readers"), std::string::npos);
   EXPECT_EQ(notes[1], Value("Exit codes: 0 ok, 1 the app returned an error (or part of a --all/--glob batch "
@@ -173,8 +173,8 @@ TEST(DescribeCatalog, NotesKeepTheirQuotesAndBackslashes) {
 
 TEST(DescribeSchema, EveryNameBuildsItsDocument) {
   const std::vector<std::string_view> expected = {
-      "Request",     "Response",  "Settings", "Fence",          "FenceDto",        "ItemDto",     "MonitorDto",
-      "StatusDto",   "SnapshotDto", "RuleSet", "Rule",          "Cond",            "RuleListDto", "BackupDto",
+      "Request",        "Response",        "Settings",    "Fence",    "FenceDto", "ItemDto",     "MonitorDto",
+      "StatusDto",      "SnapshotDto",     "RuleSet",     "Rule",     "Cond",     "RuleListDto", "BackupDto",
       "PlannedMoveDto", "ItemMovePlanDto", "AdjustedDto", "EventDto", "Config"};
   ASSERT_EQ(std::vector<std::string_view>(schema_names().begin(), schema_names().end()), expected);
   Value listed = *describe_catalog().find("schemas");
@@ -212,7 +212,10 @@ TEST(DescribeSchema, UnknownNamesAreUsageErrorsListingTheNames) {
       {"Setting", "unknown schema \"Setting\""},
       {"", "unknown schema \"\""},
       // Only A to Z fold: the long s and the Kelvin sign are other characters.
-      {"\xC5\xBF" "ettings", "unknown schema \"\xC5\xBF" "ettings\""},
+      {"\xC5\xBF"
+       "ettings",
+       "unknown schema \"\xC5\xBF"
+       "ettings\""},
       {"a\"b\\c\x01", "unknown schema \"a\\\"b\\\\c\\u{1}\""},
   };
   for (const Case& c : cases) {
@@ -238,9 +241,9 @@ TEST(SkillGuide, OutlineAndForm) {
   EXPECT_LT(g.size(), 12000u);
   std::size_t pos = g.find("\n---\n", 4);
   ASSERT_NE(pos, std::string_view::npos);
-  for (std::string_view heading : {"\n# rared-avi\n", "\n## Five rules\n", "\n## Start\n", "\n## Reading replies\n",
-                                   "\n## Cheat-sheet\n", "\n## Details that bite\n", "\n## Recipes\n",
-                                   "\n## AGENTS.md snippet\n"}) {
+  for (std::string_view heading :
+       {"\n# rared-avi\n", "\n## Five rules\n", "\n## Start\n", "\n## Reading replies\n", "\n## Cheat-sheet\n",
+        "\n## Details that bite\n", "\n## Recipes\n", "\n## AGENTS.md snippet\n"}) {
     std::size_t at = g.find(heading, pos);
     EXPECT_NE(at, std::string_view::npos) << heading;
     pos = at;

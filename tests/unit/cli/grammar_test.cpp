@@ -60,8 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "'rared-avi' requires a subcommand but one was not provided\n  [subcommands: " + kSubcommands + "]"},
         ErrorCase{{"help"}, "unrecognized subcommand 'help'"},
         ErrorCase{{"frobnicate"}, "unrecognized subcommand 'frobnicate'"},
-        ErrorCase{{"--pretty", "--compact", "fence", "list"}, "the argument '--pretty' cannot be used with '--compact'"},
-        ErrorCase{{"fence", "list", "--compact", "--pretty"}, "the argument '--compact' cannot be used with '--pretty'"},
+        ErrorCase{{"--pretty", "--compact", "fence", "list"},
+                  "the argument '--pretty' cannot be used with '--compact'"},
+        ErrorCase{{"fence", "list", "--compact", "--pretty"},
+                  "the argument '--compact' cannot be used with '--pretty'"},
         ErrorCase{{"--instance", "a", "--instance", "b", "status"},
                   "the argument '--instance <NAME>' cannot be used multiple times"},
         ErrorCase{{"status", "--timeout", "1", "--timeout", "2"},
@@ -81,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid value '-99999999999999999999' for '--timeout <MS>': number too small to fit in target type"},
         ErrorCase{{"--timeout", "-1", "status"}, "a value is required for '--timeout <MS>' but none was supplied"},
         ErrorCase{{"status", "--timeout"}, "a value is required for '--timeout <MS>' but none was supplied"},
-        ErrorCase{{"--pretty=false", "status"},
-                  "unexpected value 'false' for '--pretty' found; no more were expected"},
+        ErrorCase{{"--pretty=false", "status"}, "unexpected value 'false' for '--pretty' found; no more were expected"},
         ErrorCase{{"status", "extra"}, "unexpected argument 'extra' found"},
         ErrorCase{{"status", "-x"}, "unexpected argument '-x' found"},
         ErrorCase{{"--prety", "status"}, "unexpected argument '--prety' found"},
@@ -91,11 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     TopLevel, UsageErrors,
     ::testing::Values(
-        ErrorCase{{"item", "--pretty"},
-                  "'rared-avi item' requires a subcommand but one was not provided\n  [subcommands: list, rename, move]"},
+        ErrorCase{
+            {"item", "--pretty"},
+            "'rared-avi item' requires a subcommand but one was not provided\n  [subcommands: list, rename, move]"},
         ErrorCase{{"item", "frob"}, "unrecognized subcommand 'frob'"},
         ErrorCase{{"describe", "--schema"}, "a value is required for '--schema <NAME>' but none was supplied"},
-        ErrorCase{{"describe", "--schema", "--pretty"}, "a value is required for '--schema <NAME>' but none was supplied"},
+        ErrorCase{{"describe", "--schema", "--pretty"},
+                  "a value is required for '--schema <NAME>' but none was supplied"},
         ErrorCase{{"item", "move", "--to", "Work"},
                   "the following required arguments were not provided:\n  <ITEM...|--glob <PATTERN>>"},
         ErrorCase{{"item", "move", "a", "--glob", "*.pdf", "--to", "Work"},
@@ -118,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"log", "--lines=-5"}, "invalid value '-5' for '--lines <N>': invalid digit found in string"},
         ErrorCase{{"log", "-n", "+"}, "invalid value '+' for '--lines <N>': invalid digit found in string"},
         ErrorCase{{"watch", "--once", "--once"}, "the argument '--once' cannot be used multiple times"},
-        ErrorCase{{"watch", "--fence", "a", "--fence", "b"}, "the argument '--fence <FENCE>' cannot be used multiple times"},
+        ErrorCase{{"watch", "--fence", "a", "--fence", "b"},
+                  "the argument '--fence <FENCE>' cannot be used multiple times"},
         ErrorCase{{"snapshot", "save"}, "the following required arguments were not provided:\n  <NAME>"},
         ErrorCase{{"backup", "restore"}, "the following required arguments were not provided:\n  <FILE>"},
         ErrorCase{{"config", "export"}, "the following required arguments were not provided:\n  <FILE>"},
@@ -154,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"fence", "move", "Work", "--x", "-1.5"},
                   "invalid value '-1.5' for '--x <X>': invalid digit found in string"},
         ErrorCase{{"fence", "move", "--x", "5"}, "the following required arguments were not provided:\n  <FENCE>"},
-        ErrorCase{{"fence", "resize", "Work"}, "the following required arguments were not provided:\n  <--w <W>|--h <H>>"},
+        ErrorCase{{"fence", "resize", "Work"},
+                  "the following required arguments were not provided:\n  <--w <W>|--h <H>>"},
         ErrorCase{{"fence", "resize", "Work", "--w", "-5"}, "a value is required for '--w <W>' but none was supplied"},
         ErrorCase{{"fence", "set", "Work"}, "2 values required by '<ARGS>...'; only 1 was provided"},
         ErrorCase{{"fence", "set", "a", "b", "c", "d"}, "unexpected argument 'd' found"},
@@ -184,29 +189,31 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"rule", "add", "--name", "a", "--to", "b", "--glob", "x", "--index", "-1"},
                   "a value is required for '--index <N>' but none was supplied"},
         ErrorCase{{"rule", "move", "r", "--to", "-1"}, "a value is required for '--to <INDEX>' but none was supplied"},
-        ErrorCase{{"rule", "move", "r", "--to=-1"}, "invalid value '-1' for '--to <INDEX>': invalid digit found in string"},
+        ErrorCase{{"rule", "move", "r", "--to=-1"},
+                  "invalid value '-1' for '--to <INDEX>': invalid digit found in string"},
         ErrorCase{{"rule", "move", "r", "--to", "1.5"},
                   "invalid value '1.5' for '--to <INDEX>': invalid digit found in string"},
         ErrorCase{{"rule", "move", "r"}, "the following required arguments were not provided:\n  --to <INDEX>"},
         ErrorCase{{"rule", "remove", "a", "b"}, "unexpected argument 'b' found"},
-        ErrorCase{{"rule", "apply", "--dry-run", "--dry-run"}, "the argument '--dry-run' cannot be used multiple times"},
+        ErrorCase{{"rule", "apply", "--dry-run", "--dry-run"},
+                  "the argument '--dry-run' cannot be used multiple times"},
         ErrorCase{{"rule", "import"}, "the following required arguments were not provided:\n  <FILE>"}));
 
 // When several errors apply: unknown words and bad values left to right, then
 // conflicts, then missing requirements, then the missing sub-command.
 INSTANTIATE_TEST_SUITE_P(
     Order, UsageErrors,
-    ::testing::Values(
-        ErrorCase{{"fence", "move", "--x", "bad", "--frob"},
-                  "invalid value 'bad' for '--x <X>': invalid digit found in string"},
-        ErrorCase{{"fence", "move", "--frob", "--x", "bad"}, "unexpected argument '--frob' found"},
-        ErrorCase{{"fence", "move", "--rect", "0,0,1,1", "--x", "1"},
-                  "the argument '--rect <X,Y,W,H>' cannot be used with '--x <X>'"},
-        ErrorCase{{"--pretty", "--compact"}, "the argument '--pretty' cannot be used with '--compact'"},
-        ErrorCase{{"fence", "--pretty", "--compact"}, "the argument '--pretty' cannot be used with '--compact'"},
-        ErrorCase{{"fence", "roll", "--all", "--frob", "x"}, "unexpected argument '--frob' found"},
-        ErrorCase{{"fence", "create", "--rect", "1,2,3,4", "--monitor", "m"},
-                  "the argument '--rect <X,Y,W,H>' cannot be used with '--monitor <ID>'"}));
+    ::testing::Values(ErrorCase{{"fence", "move", "--x", "bad", "--frob"},
+                                "invalid value 'bad' for '--x <X>': invalid digit found in string"},
+                      ErrorCase{{"fence", "move", "--frob", "--x", "bad"}, "unexpected argument '--frob' found"},
+                      ErrorCase{{"fence", "move", "--rect", "0,0,1,1", "--x", "1"},
+                                "the argument '--rect <X,Y,W,H>' cannot be used with '--x <X>'"},
+                      ErrorCase{{"--pretty", "--compact"}, "the argument '--pretty' cannot be used with '--compact'"},
+                      ErrorCase{{"fence", "--pretty", "--compact"},
+                                "the argument '--pretty' cannot be used with '--compact'"},
+                      ErrorCase{{"fence", "roll", "--all", "--frob", "x"}, "unexpected argument '--frob' found"},
+                      ErrorCase{{"fence", "create", "--rect", "1,2,3,4", "--monitor", "m"},
+                                "the argument '--rect <X,Y,W,H>' cannot be used with '--monitor <ID>'"}));
 
 // ---------------------------------------------------------------------------
 // Suggestions for mistyped names.
@@ -271,9 +278,9 @@ TEST(UsageErrorText, HyphenValueTipOnlyWhereSuchAValueCanBeValid) {
   }
   // Numbers that cannot be negative, and sizes that must be positive: the
   // "=" form would only fail again.
-  for (const Args& args : {Args{"--timeout", "-1", "status"}, Args{"log", "-n", "-1"},
-                           Args{"fence", "resize", "W", "--w", "-5"}, Args{"rule", "move", "1", "--to", "-1"},
-                           Args{"fence", "create", "--below", "W", "--size", "-1,2"}}) {
+  for (const Args& args :
+       {Args{"--timeout", "-1", "status"}, Args{"log", "-n", "-1"}, Args{"fence", "resize", "W", "--w", "-5"},
+        Args{"rule", "move", "1", "--to", "-1"}, Args{"fence", "create", "--below", "W", "--size", "-1,2"}}) {
     auto out = parse_command_line(args);
     const auto* e = std::get_if<ParseExit>(&out);
     ASSERT_NE(e, nullptr) << joined(args);
@@ -286,11 +293,13 @@ TEST(UsageErrorText, HyphenValueTipOnlyWhereSuchAValueCanBeValid) {
 // Invalid UTF-8 anywhere in the words is a usage error.
 
 TEST(InvalidUtf8, IsAUsageError) {
-  const std::string bad = "a\xff" "b";
+  const std::string bad =
+      "a\xff"
+      "b";
   const std::string surrogate = "\xed\xa0\x80";  // an unpaired UTF-16 surrogate carried over from Windows
-  for (const Args& args : {Args{"--instance", bad, "status"}, Args{"--instance=" + bad, "status"},
-                           Args{"fence", "get", bad}, Args{"--fields", surrogate, "status"}, Args{bad},
-                           Args{"fence", "set", "w", "title", surrogate}}) {
+  for (const Args& args :
+       {Args{"--instance", bad, "status"}, Args{"--instance=" + bad, "status"}, Args{"fence", "get", bad},
+        Args{"--fields", surrogate, "status"}, Args{bad}, Args{"fence", "set", "w", "title", surrogate}}) {
     auto out = parse_command_line(args);
     const auto* e = std::get_if<ParseExit>(&out);
     ASSERT_NE(e, nullptr);
@@ -338,8 +347,8 @@ TEST(HelpAndVersion, BareRootAndGroupsPrintHelpOnStderr) {
 }
 
 TEST(HelpAndVersion, VersionAtAnyDepth) {
-  for (const Args& args : {Args{"-V"}, Args{"--version"}, Args{"fence", "list", "--version"},
-                           Args{"rule", "add", "-V"}, Args{"--pretty", "item", "-V"}}) {
+  for (const Args& args : {Args{"-V"}, Args{"--version"}, Args{"fence", "list", "--version"}, Args{"rule", "add", "-V"},
+                           Args{"--pretty", "item", "-V"}}) {
     auto out = parse_command_line(args);
     EXPECT_EQ(std::get<ParseExit>(out), (ParseExit{"rared-avi 0.2.2\n", OutStream::Stdout, 0})) << joined(args);
   }
@@ -361,7 +370,8 @@ TEST(HelpAndVersion, LeafHelpStartsWithAboutAndEndsWithAfterHelp) {
     std::string about;
     std::string after_help;
   } cases[] = {
-      {{"status"}, "App version, pid, config path and counters (also the \"is it running?\" probe)",
+      {{"status"},
+       "App version, pid, config path and counters (also the \"is it running?\" probe)",
        "Example: rared-avi status"},
       {{"config", "check"},
        "Validate a config.json or export file without the app: parse, then cross-check rule targets, portal "
@@ -371,9 +381,11 @@ TEST(HelpAndVersion, LeafHelpStartsWithAboutAndEndsWithAfterHelp) {
        "\n"
        "Exit 0 = loads and no errors (warnings may be listed); exit 1 = the app would reject it or a problem was "
        "found."},
-      {{"rule", "apply"}, "Re-file every desktop item through the rules now; --dry-run only lists what would move",
+      {{"rule", "apply"},
+       "Re-file every desktop item through the rules now; --dry-run only lists what would move",
        "Example: rared-avi rule apply --dry-run\n         rared-avi rule apply"},
-      {{"fence", "fit"}, "Size a fence so all of its items show without scrolling (see `fit` in `fence get`)",
+      {{"fence", "fit"},
+       "Size a fence so all of its items show without scrolling (see `fit` in `fence get`)",
        "Example: rared-avi fence fit Tools\n\nThe height becomes fit.fittingHeight. A tab resizes its host window; "
        "only the tab currently shown\ncan be measured."},
   };
@@ -404,8 +416,7 @@ TEST(HelpAndVersion, ArgumentHelpTexts) {
     args.push_back("--help");
     return std::get<ParseExit>(parse_command_line(args)).text;
   };
-  EXPECT_EQ(help_line(page({"fence", "detach"}), "  <FENCE>"),
-            std::string("  <FENCE> | ") + FENCE_SELECTOR_HELP);
+  EXPECT_EQ(help_line(page({"fence", "detach"}), "  <FENCE>"), std::string("  <FENCE> | ") + FENCE_SELECTOR_HELP);
   EXPECT_EQ(help_line(page({"item", "rename"}), "      --keep-ext <BOOL>"),
             "      --keep-ext <BOOL> | Keep the current extension [default: true] [possible values: true, false]");
   EXPECT_EQ(help_line(page({"log"}), "  -n, --lines <N>"),
@@ -451,11 +462,9 @@ INSTANTIATE_TEST_SUITE_P(
     TopLevel, Accepted,
     ::testing::Values(
         OkCase{{"status"}, {C::Status{}}}, OkCase{{"skill"}, {C::Skill{}}}, OkCase{{"paths"}, {C::Paths{}}},
-        OkCase{{"monitor", "list"}, {C::Monitor{{MonitorCmd::List{}}}}},
-        OkCase{{"describe"}, {C::Describe{}}},
+        OkCase{{"monitor", "list"}, {C::Monitor{{MonitorCmd::List{}}}}}, OkCase{{"describe"}, {C::Describe{}}},
         OkCase{{"describe", "--schema", "Cond"}, {C::Describe{"Cond"}}},
-        OkCase{{"describe", "--schema="}, {C::Describe{""}}},
-        OkCase{{"watch"}, {C::Watch{}}},
+        OkCase{{"describe", "--schema="}, {C::Describe{""}}}, OkCase{{"watch"}, {C::Watch{}}},
         OkCase{{"watch", "--events", "item.added,fence.changed", "--events", "item.moved", "--once", "--heartbeat",
                 "--fence", "inbox"},
                {C::Watch{"inbox", {"item.added", "fence.changed", "item.moved"}, true, true}}},
@@ -477,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
                {C::Item{{ItemCmd::Move{{"-odd"}, std::nullopt, std::nullopt, "W", false}}}}},
         OkCase{{"settings", "get"}, {C::Settings{{SettingsCmd::Get{}}}}},
         OkCase{{"settings", "get", "peek.enabled"}, {C::Settings{{SettingsCmd::Get{"peek.enabled"}}}}},
-        OkCase{{"settings", "set", "snapping.gapPx", "-4"}, {C::Settings{{SettingsCmd::Set{"snapping.gapPx", "-4", false}}}}},
+        OkCase{{"settings", "set", "snapping.gapPx", "-4"},
+               {C::Settings{{SettingsCmd::Set{"snapping.gapPx", "-4", false}}}}},
         OkCase{{"settings", "set", "a", "-0.5", "--string"}, {C::Settings{{SettingsCmd::Set{"a", "-0.5", true}}}}},
         OkCase{{"settings", "set", "a", "-1e3"}, {C::Settings{{SettingsCmd::Set{"a", "-1e3", false}}}}},
         OkCase{{"settings", "set", "a", ""}, {C::Settings{{SettingsCmd::Set{"a", "", false}}}}},
@@ -501,17 +511,14 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{{"fence", "list"}, {C::Fence{{FenceCmd::List{}}}}},
         OkCase{{"fence", "get", "Work"}, {C::Fence{{FenceCmd::Get{"Work"}}}}},
         OkCase{{"fence", "create", "--portal", "C:\\Games"},
-               {C::Fence{{create_with([](auto& c) {
-                 c.portal = "C:\\Games";
-               })}}}},
+               {C::Fence{{create_with([](auto& c) { c.portal = "C:\\Games"; })}}}},
         OkCase{{"fence", "create", "--title", "a", "--portal", "p", "--rect", "1,2,3,4"},
                {C::Fence{{create_with([](auto& c) {
                  c.title = "a";
                  c.rect = Rect{1, 2, 3, 4};
                  c.portal = "p";
                })}}}},
-        OkCase{{"fence", "create", "--title", "t", "--size", "1152,400"},
-               {C::Fence{{create_with([](auto& c) {
+        OkCase{{"fence", "create", "--title", "t", "--size", "1152,400"}, {C::Fence{{create_with([](auto& c) {
                  c.title = "t";
                  c.size = SizeArg{1152, 400};
                })}}}},
@@ -521,8 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
                  c.below = "Games";
                  c.size = SizeArg{1152, 400};
                })}}}},
-        OkCase{{"fence", "create", "--rect", "-1920,0,800,600", "--title", "x"},
-               {C::Fence{{create_with([](auto& c) {
+        OkCase{{"fence", "create", "--rect", "-1920,0,800,600", "--title", "x"}, {C::Fence{{create_with([](auto& c) {
                  c.title = "x";
                  c.rect = Rect{-1920, 0, 800, 600};
                })}}}},
@@ -548,10 +554,14 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{{"fence", "resize", "Work", "--w", "800"}, {C::Fence{{FenceCmd::Resize{"Work", 800, std::nullopt}}}}},
         OkCase{{"fence", "resize", "Work", "--w", "0", "--h", "5"}, {C::Fence{{FenceCmd::Resize{"Work", 0, 5}}}}},
         OkCase{{"fence", "resize", "Work", "--h=-5"}, {C::Fence{{FenceCmd::Resize{"Work", std::nullopt, -5}}}}},
-        OkCase{{"fence", "set", "Work", "layout", "list"}, {C::Fence{{FenceCmd::Set{{"Work", "layout", "list"}, false, false}}}}},
-        OkCase{{"fence", "set", "--all", "locked", "true"}, {C::Fence{{FenceCmd::Set{{"locked", "true"}, true, false}}}}},
-        OkCase{{"fence", "set", "opacity", "clear", "--all"}, {C::Fence{{FenceCmd::Set{{"opacity", "clear"}, true, false}}}}},
-        OkCase{{"fence", "set", "Work", "opacity", "-1"}, {C::Fence{{FenceCmd::Set{{"Work", "opacity", "-1"}, false, false}}}}},
+        OkCase{{"fence", "set", "Work", "layout", "list"},
+               {C::Fence{{FenceCmd::Set{{"Work", "layout", "list"}, false, false}}}}},
+        OkCase{{"fence", "set", "--all", "locked", "true"},
+               {C::Fence{{FenceCmd::Set{{"locked", "true"}, true, false}}}}},
+        OkCase{{"fence", "set", "opacity", "clear", "--all"},
+               {C::Fence{{FenceCmd::Set{{"opacity", "clear"}, true, false}}}}},
+        OkCase{{"fence", "set", "Work", "opacity", "-1"},
+               {C::Fence{{FenceCmd::Set{{"Work", "opacity", "-1"}, false, false}}}}},
         OkCase{{"fence", "set", "--string", "Work", "title", "2024"},
                {C::Fence{{FenceCmd::Set{{"Work", "title", "2024"}, false, true}}}}},
         OkCase{{"fence", "roll", "--all"}, {C::Fence{{FenceCmd::Roll{std::nullopt, true}}}}},
@@ -570,13 +580,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OkCase{{"rule", "list"}, {C::Rule{{RuleCmd::List{}}}}},
         OkCase{{"rule", "add", "--name", "PDFs", "--to", "Docs", "--ext", "pdf,txt", "--type", "images"},
-               {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "PDFs", .to = "Docs", .ext = {"pdf", "txt"}, .types = {"images"}}}}}}},
+               {C::Rule{{RuleCmd::Add{
+                   RuleAddArgs{.name = "PDFs", .to = "Docs", .ext = {"pdf", "txt"}, .types = {"images"}}}}}}},
         OkCase{{"rule", "add", "--name", "n", "--to", "inbox", "--ext", "pdf,,docx", "--ext", "txt"},
                {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "n", .to = "inbox", .ext = {"pdf", "", "docx", "txt"}}}}}}},
-        OkCase{{"rule", "add", "--name", "n", "--to", "t", "--name-contains", "a", "--name-not-contains", "b",
-                "--starts-with", "c", "--ends-with", "d", "--name-is", "e", "--glob", "f", "--folders-only",
-                "--json", "[]", "--index", "+3"},
-               {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "n", .to = "t", .name_contains = "a", .name_not_contains = "b", .starts_with = "c", .ends_with = "d", .name_is = "e", .glob = "f", .folders_only = true, .json = "[]", .index = 3}}}}}},
+        OkCase{{"rule",
+                "add",
+                "--name",
+                "n",
+                "--to",
+                "t",
+                "--name-contains",
+                "a",
+                "--name-not-contains",
+                "b",
+                "--starts-with",
+                "c",
+                "--ends-with",
+                "d",
+                "--name-is",
+                "e",
+                "--glob",
+                "f",
+                "--folders-only",
+                "--json",
+                "[]",
+                "--index",
+                "+3"},
+               {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "n",
+                                                  .to = "t",
+                                                  .name_contains = "a",
+                                                  .name_not_contains = "b",
+                                                  .starts_with = "c",
+                                                  .ends_with = "d",
+                                                  .name_is = "e",
+                                                  .glob = "f",
+                                                  .folders_only = true,
+                                                  .json = "[]",
+                                                  .index = 3}}}}}},
         OkCase{{"rule", "add", "--files-only", "--name", "n", "--to", "t"},
                {C::Rule{{RuleCmd::Add{RuleAddArgs{.name = "n", .to = "t", .files_only = true}}}}}},
         OkCase{{"rule", "remove", "PDFs"}, {C::Rule{{RuleCmd::Remove{"PDFs"}}}}},
@@ -671,8 +712,7 @@ TEST(ReadBack, ReportsTheThreeErrors) {
   EXPECT_EQ(command_from_arg_matches(none).error().message, "a subcommand is required but one was not provided");
 
   ArgMatches group_only{{LevelMatches{&root, {}, 1}, LevelMatches{fence, {}, 0}}};
-  EXPECT_EQ(command_from_arg_matches(group_only).error().message,
-            "a subcommand is required but one was not provided");
+  EXPECT_EQ(command_from_arg_matches(group_only).error().message, "a subcommand is required but one was not provided");
 
   CommandDef stranger;
   stranger.name = "stranger";

@@ -89,7 +89,9 @@ Options:
 }
 
 TEST(HelpGolden, FenceSet) {
-  EXPECT_EQ(help_of({"fence", "set", "--help"}), R"(Set a per-fence option (title, iconSize, spacing, autoHeight, locked, excludeFromQuickHide, opacity, tint, tintTitleOnly, tabColor, titleColor, titleSize, titleOnHover, layout, sort, reverse, groupByDate, labelLines, portalNavigate, portalTitleIcon, hideWhenEmpty); `fence rename` is the friendlier way to set title
+  EXPECT_EQ(
+      help_of({"fence", "set", "--help"}),
+      R"(Set a per-fence option (title, iconSize, spacing, autoHeight, locked, excludeFromQuickHide, opacity, tint, tintTitleOnly, tabColor, titleColor, titleSize, titleOnHover, layout, sort, reverse, groupByDate, labelLines, portalNavigate, portalTitleIcon, hideWhenEmpty); `fence rename` is the friendlier way to set title
 
 Usage: rared-avi fence set [OPTIONS] <FENCE> <PROP> <VALUE>
        rared-avi fence set [OPTIONS] --all <PROP> <VALUE>

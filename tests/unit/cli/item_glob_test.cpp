@@ -54,9 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"ok":true,"result":[{"id":"a","name":"x","name":"b.txt"},{"id":"b","name":"b.txt","name":3},)"
                    R"({"id":1,"id":"c","name":"c.txt"},{"id":"d","id":null,"name":"d.txt"}]})",
                    Ids{"a", "c"}},
-        SelectCase{"portal_items_need_from", "*", false,
-                   R"({"ok":true,"result":[{"id":"a","name":"a","assignedBy":"portal"},{"id":"b","name":"b","assignedBy":"user"}]})",
-                   Ids{"b"}},
+        SelectCase{
+            "portal_items_need_from", "*", false,
+            R"({"ok":true,"result":[{"id":"a","name":"a","assignedBy":"portal"},{"id":"b","name":"b","assignedBy":"user"}]})",
+            Ids{"b"}},
         SelectCase{"from_takes_portal_items", "*", true,
                    R"({"ok":true,"result":[{"id":"a","name":"a","assignedBy":"portal"},{"id":"b","name":"b"}]})",
                    Ids{"a", "b"}},
@@ -64,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"empty_names", "*", false,
                    R"({"ok":true,"result":[{"id":"a","name":"","path":"C:\\dir\\"},{"id":"b","name":"","path":"x"}]})",
                    Ids{"b"}},
-        SelectCase{"other_elements_and_members_passed_over", "*", false,
-                   R"({"ok":true,"result":["x",1,null,[{"id":"n","name":"n"}],{"id":"a","name":"a","deep":{"id":"z","l":[1,2.5,-3,true,false,null,"\u00e9"]}}]})",
-                   Ids{"a"}},
+        SelectCase{
+            "other_elements_and_members_passed_over", "*", false,
+            R"({"ok":true,"result":["x",1,null,[{"id":"n","name":"n"}],{"id":"a","name":"a","deep":{"id":"z","l":[1,2.5,-3,true,false,null,"\u00e9"]}}]})",
+            Ids{"a"}},
         SelectCase{"result_not_an_array", "*", false, R"({"ok":true,"result":{"id":"a","name":"a"}})", Ids{}},
         SelectCase{"result_null", "*", false, R"({"ok":true,"result":null})", std::nullopt},
         SelectCase{"result_absent", "*", false, R"({"ok":true})", std::nullopt},
@@ -138,12 +140,15 @@ const char* const kReplies[] = {
 TEST(GlobReplyFailures, AsThePlainReader) {
   std::vector<std::string> replies(std::begin(kReplies), std::end(kReplies));
   // Nesting past the budget inside an item, where a skip would not count it.
-  replies.push_back(R"({"ok":true,"result":[{"id":"a","deep":)" + std::string(130, '[') + std::string(130, ']') + "}]}");
-  replies.push_back(R"({"ok":true,"result":[{"id":"a","deep":)" + std::string(120, '[') + std::string(120, ']') + "}]}");
+  replies.push_back(R"({"ok":true,"result":[{"id":"a","deep":)" + std::string(130, '[') + std::string(130, ']') +
+                    "}]}");
+  replies.push_back(R"({"ok":true,"result":[{"id":"a","deep":)" + std::string(120, '[') + std::string(120, ']') +
+                    "}]}");
   for (const std::string& reply : replies) {
     SCOPED_TRACE(reply);
     auto plain = ipc::deserialize_response_json(reply);
-    for (const ipc::ReplyReader& read : {glob_selecting_reply_reader("*", false), ipc::ReplyReader(read_changed_only)}) {
+    for (const ipc::ReplyReader& read :
+         {glob_selecting_reply_reader("*", false), ipc::ReplyReader(read_changed_only)}) {
       auto pulled = read(reply);
       ASSERT_EQ(plain.ok(), pulled.ok()) << (plain.ok() ? pulled.error() : plain.error());
       if (!plain.ok()) {

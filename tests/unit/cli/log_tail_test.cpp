@@ -49,7 +49,8 @@ class LogTailRead : public ::testing::Test {
     fs::remove(path_, ec);
   }
   void write(const std::string& text) {
-    std::ofstream(path_, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(path_, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   // What `log -n lines` prints of the file written last.
   Result<PrintedTail, std::string> tail(std::uint64_t lines) {
@@ -129,8 +130,8 @@ TEST_F(LogTailRead, TheWholeFileMustBeUtf8) {
   }
   // A character that one read cuts in two is whole again for the check, at
   // every place it can be cut.
-  for (const std::string& character : {std::string("\xC3\xA4"), std::string("\xE2\x82\xAC"),
-                                       std::string("\xF0\x9F\x98\x80")}) {
+  for (const std::string& character :
+       {std::string("\xC3\xA4"), std::string("\xE2\x82\xAC"), std::string("\xF0\x9F\x98\x80")}) {
     for (std::size_t before = 1; before < character.size(); ++before) {
       const std::string text = filler.substr(before) + character + "\nz\n";
       auto got = tail(text, 1);

@@ -11,15 +11,18 @@ using testing::J;
 using Fields = std::vector<std::string>;
 
 TEST(SplitFieldPath, TrimsSplitsAndSkipsUnusableEntries) {
-  struct Case { Fields fields; std::vector<FieldPath> want; };
+  struct Case {
+    Fields fields;
+    std::vector<FieldPath> want;
+  };
   const Case cases[] = {
       {{"id", "title"}, {{"id"}, {"title"}}},
       {{"rect.w"}, {{"rect", "w"}}},
       {{"rect..w", ".rect.w.", "..rect.w"}, {{"rect", "w"}, {"rect", "w"}, {"rect", "w"}}},
       {{"  id\t"}, {{"id"}}},
-      {{"\u00a0id\u3000"}, {{"id"}}},                 // Unicode white space, not just ASCII
-      {{"", "   ", "...", " . "}, {}},                // nothing usable
-      {{"rect. w"}, {{"rect", " w"}}},              // segments are not trimmed
+      {{"\u00a0id\u3000"}, {{"id"}}},   // Unicode white space, not just ASCII
+      {{"", "   ", "...", " . "}, {}},  // nothing usable
+      {{"rect. w"}, {{"rect", " w"}}},  // segments are not trimmed
       {{"a", "", "b"}, {{"a"}, {"b"}}},
   };
   for (const Case& c : cases) {
@@ -32,10 +35,15 @@ json::Value project(std::string_view value, const Fields& fields) {
 }
 
 TEST(ProjectFields, Table) {
-  struct Case { const char* value; Fields fields; const char* want; };
+  struct Case {
+    const char* value;
+    Fields fields;
+    const char* want;
+  };
   const Case cases[] = {
       // A list of fences keeps only the named members of each element.
-      {R"([{"id":"a","title":"W","kind":"virtual"},{"id":"b","title":"G"}])", {"id", "title"},
+      {R"([{"id":"a","title":"W","kind":"virtual"},{"id":"b","title":"G"}])",
+       {"id", "title"},
        R"([{"id":"a","title":"W"},{"id":"b","title":"G"}])"},
       {R"({"id":"a","rect":{"x":1,"y":2,"w":3,"h":4}})", {"rect.w"}, R"({"rect":{"w":3}})"},
       {R"([{"rect":{"x":1,"w":3}},{"rect":{"w":5}}])", {"rect.w"}, R"([{"rect":{"w":3}},{"rect":{"w":5}}])"},
@@ -74,7 +82,12 @@ TEST(AttachWarning, ObjectGainsMemberOtherValuesAreWrapped) {
 }
 
 TEST(ShapeOutput, ProjectsThenMergesTheWarning) {
-  struct Case { const char* value; std::optional<std::string> warning; Fields fields; const char* want; };
+  struct Case {
+    const char* value;
+    std::optional<std::string> warning;
+    Fields fields;
+    const char* want;
+  };
   const Case cases[] = {
       {R"({"id":"a","title":"W"})", "careful", {"id"}, R"({"id":"a","warning":"careful"})"},
       // The projection cannot remove the warning even when a path names it.

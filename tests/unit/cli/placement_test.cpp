@@ -25,20 +25,20 @@ TEST_P(Gap, InPhysicalPixels) {
   EXPECT_EQ(gap_in_physical_pixels(dpi, snapping_gap_dip(c.gap)), c.physical);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Gap,
-    ::testing::Values(GapCase{json::Value(144), 8, 12}, GapCase{json::Value(120), 8, 10},
-                      GapCase{json::Value(144), 3, 5},  // 4.5 rounds away from zero
-                      GapCase{json::Value(120), 5, 6},  // 6.25
-                      GapCase{json::Value(168), 1, 2},  // 1.75
-                      GapCase{json::Value(72), 8, 8}, GapCase{json::Value(0), 8, 8},
-                      GapCase{json::Value(-144), 8, 8}, GapCase{json::Value(144.0), 8, 8},
-                      GapCase{json::Value("144"), 8, 8}, GapCase{json::Value(), 8, 8},
-                      GapCase{json::Value(96), 100, 64}, GapCase{json::Value(96), -5, 0},
-                      GapCase{json::Value(96), std::nullopt, 8}, GapCase{json::Value(192), 64, 128},
-                      // A DPI so large that the gap passes the 32-bit range.
-                      GapCase{json::Value(std::numeric_limits<std::uint64_t>::max()), 64,
-                              std::numeric_limits<std::int32_t>::max()}));
+INSTANTIATE_TEST_SUITE_P(Cases, Gap,
+                         ::testing::Values(GapCase{json::Value(144), 8, 12}, GapCase{json::Value(120), 8, 10},
+                                           GapCase{json::Value(144), 3, 5},  // 4.5 rounds away from zero
+                                           GapCase{json::Value(120), 5, 6},  // 6.25
+                                           GapCase{json::Value(168), 1, 2},  // 1.75
+                                           GapCase{json::Value(72), 8, 8}, GapCase{json::Value(0), 8, 8},
+                                           GapCase{json::Value(-144), 8, 8}, GapCase{json::Value(144.0), 8, 8},
+                                           GapCase{json::Value("144"), 8, 8}, GapCase{json::Value(), 8, 8},
+                                           GapCase{json::Value(96), 100, 64}, GapCase{json::Value(96), -5, 0},
+                                           GapCase{json::Value(96), std::nullopt, 8},
+                                           GapCase{json::Value(192), 64, 128},
+                                           // A DPI so large that the gap passes the 32-bit range.
+                                           GapCase{json::Value(std::numeric_limits<std::uint64_t>::max()), 64,
+                                                   std::numeric_limits<std::int32_t>::max()}));
 
 TEST(GapReply, OnlyIntegersCount) {
   EXPECT_EQ(json_value_as_i64(json::Value(8)), 8);
@@ -72,13 +72,14 @@ TEST(PlaceBeside, SumsBeyondThirtyTwoBitsKeepTheirValue) {
   EXPECT_EQ(left.x, min - 64 - max);
   EXPECT_EQ(as_rect(left), std::nullopt);
   // At the ends of the range the rectangle still is one.
-  EXPECT_EQ(as_rect(PlacedRect{max, min, 1, 1}), (Rect{static_cast<std::int32_t>(max), static_cast<std::int32_t>(min), 1, 1}));
+  EXPECT_EQ(as_rect(PlacedRect{max, min, 1, 1}),
+            (Rect{static_cast<std::int32_t>(max), static_cast<std::int32_t>(min), 1, 1}));
   EXPECT_EQ(as_rect(PlacedRect{min - 1, 0, 1, 1}), std::nullopt);
 }
 
 TEST(WorkArea, EdgesMayCoincide) {
   const Rect area{0, 0, 1920, 1040};
-  EXPECT_TRUE(fits_work_area(PlacedRect{1520, 0, 400, 300}, area));   // right edge on the area's right edge
+  EXPECT_TRUE(fits_work_area(PlacedRect{1520, 0, 400, 300}, area));  // right edge on the area's right edge
   EXPECT_TRUE(fits_work_area(PlacedRect{0, 0, 1920, 1040}, area));
   EXPECT_FALSE(fits_work_area(PlacedRect{1521, 0, 400, 300}, area));
   EXPECT_FALSE(fits_work_area(PlacedRect{0, -1, 400, 300}, area));
@@ -107,14 +108,56 @@ TEST(Overlap, TouchingIsNotOverlapping) {
 TEST(Overlap, CollectsTitlesInListOrder) {
   json::Array fences = {
       json::Value("not an object"),
-      [] { json::Value f = json::Value::object(); f.set("title", "Notes"); f.set("rect", json::Value::array({0, 0, 150, 150})); return f; }(),
-      [] { json::Value f = json::Value::object(); f.set("title", "Tab"); f.set("tabHost", "abc"); f.set("rect", json::Value::array({0, 0, 500, 500})); return f; }(),
-      [] { json::Value f = json::Value::object(); f.set("title", "Far"); f.set("rect", json::Value::array({900, 900, 10, 10})); return f; }(),
-      [] { json::Value f = json::Value::object(); f.set("title", "Lost"); f.set("rect", json::Value()); return f; }(),
-      [] { json::Value f = json::Value::object(); f.set("title", 7); f.set("rect", json::Value::array({0, 0, 500, 500})); return f; }(),
-      [] { json::Value f = json::Value::object(); f.set("title", "Tools"); json::Value r = json::Value::object(); r.set("x", 150); r.set("y", 150); r.set("w", 10); r.set("h", 10); f.set("rect", r); return f; }(),
+      [] {
+        json::Value f = json::Value::object();
+        f.set("title", "Notes");
+        f.set("rect", json::Value::array({0, 0, 150, 150}));
+        return f;
+      }(),
+      [] {
+        json::Value f = json::Value::object();
+        f.set("title", "Tab");
+        f.set("tabHost", "abc");
+        f.set("rect", json::Value::array({0, 0, 500, 500}));
+        return f;
+      }(),
+      [] {
+        json::Value f = json::Value::object();
+        f.set("title", "Far");
+        f.set("rect", json::Value::array({900, 900, 10, 10}));
+        return f;
+      }(),
+      [] {
+        json::Value f = json::Value::object();
+        f.set("title", "Lost");
+        f.set("rect", json::Value());
+        return f;
+      }(),
+      [] {
+        json::Value f = json::Value::object();
+        f.set("title", 7);
+        f.set("rect", json::Value::array({0, 0, 500, 500}));
+        return f;
+      }(),
+      [] {
+        json::Value f = json::Value::object();
+        f.set("title", "Tools");
+        json::Value r = json::Value::object();
+        r.set("x", 150);
+        r.set("y", 150);
+        r.set("w", 10);
+        r.set("h", 10);
+        f.set("rect", r);
+        return f;
+      }(),
       // A tabHost that is not a string does not make a tab.
-      [] { json::Value f = json::Value::object(); f.set("title", "Host"); f.set("tabHost", json::Value()); f.set("rect", json::Value::array({0, 0, 500, 500})); return f; }(),
+      [] {
+        json::Value f = json::Value::object();
+        f.set("title", "Host");
+        f.set("tabHost", json::Value());
+        f.set("rect", json::Value::array({0, 0, 500, 500}));
+        return f;
+      }(),
   };
   EXPECT_EQ(collect_overlapping_fence_titles(Rect{100, 100, 100, 100}, fences),
             (std::vector<std::string>{"Notes", "Tools", "Host"}));

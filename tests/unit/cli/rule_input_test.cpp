@@ -64,7 +64,8 @@ TEST(RuleConditions, Failures) {
       {"nothing", RuleAddArgs{}, ipc::ErrorCode::usage, "rule add needs at least one condition"},
       {"only empty extensions", RuleAddArgs{.ext = {"", " "}}, ipc::ErrorCode::usage,
        "rule add needs at least one condition"},
-      {"empty json array", RuleAddArgs{.json = " [ ] "}, ipc::ErrorCode::usage, "rule add needs at least one condition"},
+      {"empty json array", RuleAddArgs{.json = " [ ] "}, ipc::ErrorCode::usage,
+       "rule add needs at least one condition"},
       // ASCII-only lowering: an Ä in a type word stays and does not match.
       {"unknown type as typed", RuleAddArgs{.types = {"music", " Pr\xC3\x84grams "}}, ipc::ErrorCode::invalid_value,
        "unknown --type  Pr\xC3\x84grams "},
@@ -133,28 +134,29 @@ const std::string utf16_message = "rules.json is UTF-16 encoded; the CLI reads U
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeImport,
-    ::testing::Values(
-        DecodeCase{"empty", "", "", ""}, DecodeCase{"plain", "{}", "{}", ""},
-        DecodeCase{"bom_dropped", "\xEF\xBB\xBF{}", "{}", ""}, DecodeCase{"only_bom", "\xEF\xBB\xBF", "", ""},
-        DecodeCase{"two_byte_le_mark", "\xFF\xFE", std::nullopt, utf16_message},
-        DecodeCase{"two_byte_be_mark", "\xFE\xFF", std::nullopt, utf16_message},
-        DecodeCase{"le_with_mark", std::string("\xFF\xFE{\0}\0", 6), std::nullopt, utf16_message},
-        DecodeCase{"le_without_mark", std::string("{\0}\0", 4), std::nullopt, utf16_message},
-        // A quarter of zero bytes is enough from four bytes on.
-        DecodeCase{"quarter_zeros", std::string("ab\0d", 4), std::nullopt, utf16_message},
-        DecodeCase{"fewer_zeros", std::string("abc\0de", 6), std::string("abc\0de", 6), ""},
-        // Below four bytes only the mark counts.
-        DecodeCase{"three_zero_bytes", std::string(3, '\0'), std::string(3, '\0'), ""},
-        DecodeCase{"bad_lead", "{\xFF}", std::nullopt, "rules.json is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 1"},
-        DecodeCase{"bad_continuation", "ab\xC3(", std::nullopt,
-                   "rules.json is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 2"},
-        DecodeCase{"truncated", "ab\xE2\x82", std::nullopt,
-                   "rules.json is not valid UTF-8: incomplete utf-8 byte sequence from index 2"},
-        DecodeCase{"surrogate", "\xED\xA0\x80", std::nullopt,
-                   "rules.json is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 0"},
-        // The index counts after a dropped mark.
-        DecodeCase{"after_bom", "\xEF\xBB\xBF\xC0\x80", std::nullopt,
-                   "rules.json is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 0"}),
+    ::testing::Values(DecodeCase{"empty", "", "", ""}, DecodeCase{"plain", "{}", "{}", ""},
+                      DecodeCase{"bom_dropped", "\xEF\xBB\xBF{}", "{}", ""},
+                      DecodeCase{"only_bom", "\xEF\xBB\xBF", "", ""},
+                      DecodeCase{"two_byte_le_mark", "\xFF\xFE", std::nullopt, utf16_message},
+                      DecodeCase{"two_byte_be_mark", "\xFE\xFF", std::nullopt, utf16_message},
+                      DecodeCase{"le_with_mark", std::string("\xFF\xFE{\0}\0", 6), std::nullopt, utf16_message},
+                      DecodeCase{"le_without_mark", std::string("{\0}\0", 4), std::nullopt, utf16_message},
+                      // A quarter of zero bytes is enough from four bytes on.
+                      DecodeCase{"quarter_zeros", std::string("ab\0d", 4), std::nullopt, utf16_message},
+                      DecodeCase{"fewer_zeros", std::string("abc\0de", 6), std::string("abc\0de", 6), ""},
+                      // Below four bytes only the mark counts.
+                      DecodeCase{"three_zero_bytes", std::string(3, '\0'), std::string(3, '\0'), ""},
+                      DecodeCase{"bad_lead", "{\xFF}", std::nullopt,
+                                 "rules.json is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 1"},
+                      DecodeCase{"bad_continuation", "ab\xC3(", std::nullopt,
+                                 "rules.json is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 2"},
+                      DecodeCase{"truncated", "ab\xE2\x82", std::nullopt,
+                                 "rules.json is not valid UTF-8: incomplete utf-8 byte sequence from index 2"},
+                      DecodeCase{"surrogate", "\xED\xA0\x80", std::nullopt,
+                                 "rules.json is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 0"},
+                      // The index counts after a dropped mark.
+                      DecodeCase{"after_bom", "\xEF\xBB\xBF\xC0\x80", std::nullopt,
+                                 "rules.json is not valid UTF-8: invalid utf-8 sequence of 1 bytes from index 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuleImportShape, Error) {

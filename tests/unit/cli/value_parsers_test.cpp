@@ -111,8 +111,7 @@ TEST(Integers, ReasonsFollowTheFirstFaultFromTheLeft) {
 }
 
 TEST(NegativeNumber, Rule) {
-  for (const char* yes : {"-4", "-0.5", "-1e3", "-1E3", "-12.5e7", "-1."})
-    EXPECT_TRUE(is_negative_number(yes)) << yes;
+  for (const char* yes : {"-4", "-0.5", "-1e3", "-1E3", "-12.5e7", "-1."}) EXPECT_TRUE(is_negative_number(yes)) << yes;
   for (const char* no : {"-", "-x", "--4", "-.5", "-1e", "-1e-3", "-1.2.3", "-1e5.3", "-1e3e4", "4", "-4a", "-1 "})
     EXPECT_FALSE(is_negative_number(no)) << no;
 }

@@ -29,10 +29,13 @@ constexpr auto W = FindingLevel::Warning;
 
 const std::string kSchemaLine = "\"$schema\": \"https://www.rariverid.test/schema/config.json\",\n  ";
 const std::string kUrlQuoted = "\"https://www.rariverid.test/schema/config.json\"";
-const std::string kNotesHead = "\"id\": \"aaaaaaaa-0000-4000-8000-000000000002\",\n          \"title\": \"Notes\",\n          \"kind\": \"virtual\",";
-const std::string kInboxHead = "\"id\": \"aaaaaaaa-0000-4000-8000-000000000001\",\n          \"title\": \"Inbox\",\n          \"kind\": \"inbox\",";
-const std::string kNotesSource =
-    "\"kind\": \"virtual\",\n          \"source\": {\"kind\": \"desktop\"},";
+const std::string kNotesHead =
+    "\"id\": \"aaaaaaaa-0000-4000-8000-000000000002\",\n          \"title\": \"Notes\",\n          \"kind\": "
+    "\"virtual\",";
+const std::string kInboxHead =
+    "\"id\": \"aaaaaaaa-0000-4000-8000-000000000001\",\n          \"title\": \"Inbox\",\n          \"kind\": "
+    "\"inbox\",";
+const std::string kNotesSource = "\"kind\": \"virtual\",\n          \"source\": {\"kind\": \"desktop\"},";
 const std::string kItemRef =
     R"({"itemId": "11111111-1111-4111-8111-111111111111", "manualIndex": 0, "assignedBy": {"rule": "cccccccc-0000-4000-8000-000000000001"}})";
 const std::string kRuleTarget = R"("target": {"fence": "aaaaaaaa-0000-4000-8000-000000000002"})";
@@ -91,12 +94,14 @@ const std::vector<LintCase>& lint_cases() {
        {{"no \"$schema\" field; add " + kUrlQuoted + " for editor validation", "file", W}}},
       {"$schema with a trailing slash",
        {{kSchemaLine, "\"$schema\": \"https://www.rariverid.test/schema/config.json/\",\n  "}},
-       {{"\"$schema\" is \"https://www.rariverid.test/schema/config.json/\"; Rariverid publishes " + kUrlQuoted, "file", W}}},
+       {{"\"$schema\" is \"https://www.rariverid.test/schema/config.json/\"; Rariverid publishes " + kUrlQuoted, "file",
+         W}}},
       {"$schema in other letter case, with a quote inside",
        {{kSchemaLine, "\"$schema\": \"HTTPS://www.rariverid.test/\\\"x\\\"\",\n  "}},
        {{"\"$schema\" is \"HTTPS://www.rariverid.test/\\\"x\\\"\"; Rariverid publishes " + kUrlQuoted, "file", W}}},
       {"no layouts",
-       {{"\"layouts\": [\n    {\n      \"fingerprint\"", "\"layouts\": [],\n  \"oldLayouts\": [\n    {\n      \"fingerprint\""}},
+       {{"\"layouts\": [\n    {\n      \"fingerprint\"",
+         "\"layouts\": [],\n  \"oldLayouts\": [\n    {\n      \"fingerprint\""}},
        {{"no layouts: the app will create a default one on load", "file", W},
         {"target fence aaaaaaaa-0000-4000-8000-000000000002 exists in no layout; matches fall back to the inbox",
          "rule:Text files", W}}},
@@ -104,13 +109,16 @@ const std::vector<LintCase>& lint_cases() {
        {{R"("kind": "inbox",)", R"("kind": "virtual",)"}},
        {{"no inbox fence; the app adds one on load", "layout:0", W}}},
       {"fence id twice in a layout",
-       {{kNotesHead, "\"id\": \"aaaaaaaa-0000-4000-8000-000000000001\",\n          \"title\": \"Notes\",\n          \"kind\": \"virtual\","}},
+       {{kNotesHead,
+         "\"id\": \"aaaaaaaa-0000-4000-8000-000000000001\",\n          \"title\": \"Notes\",\n          \"kind\": "
+         "\"virtual\","}},
        {{"fence id aaaaaaaa-0000-4000-8000-000000000001 appears twice in layout 0", "fence:Notes", E},
         {"target fence aaaaaaaa-0000-4000-8000-000000000002 exists in no layout; matches fall back to the inbox",
          "rule:Text files", W}}},
       {"three fences with one id give two errors",
-       {{"\"fences\": [\n", "\"fences\": [\n" + fence_json("aaaaaaaa-0000-4000-8000-000000000002", "Copy", "virtual") + ",\n" +
-                                fence_json("aaaaaaaa-0000-4000-8000-000000000002", "Copy2", "virtual") + ",\n"}},
+       {{"\"fences\": [\n", "\"fences\": [\n" + fence_json("aaaaaaaa-0000-4000-8000-000000000002", "Copy", "virtual") +
+                                ",\n" + fence_json("aaaaaaaa-0000-4000-8000-000000000002", "Copy2", "virtual") +
+                                ",\n"}},
        {{"fence id aaaaaaaa-0000-4000-8000-000000000002 appears twice in layout 0", "fence:Copy2", E},
         {"fence id aaaaaaaa-0000-4000-8000-000000000002 appears twice in layout 0", "fence:Notes", E}}},
       {"the same id in two layouts is fine",
@@ -127,7 +135,8 @@ const std::vector<LintCase>& lint_cases() {
       {"tab hosts that are tabs themselves",
        {{kNotesHead, kNotesHead + " \"tabHost\": \"aaaaaaaa-0000-4000-8000-000000000001\","},
         {kInboxHead, kInboxHead + " \"tabHost\": \"aaaaaaaa-0000-4000-8000-000000000002\","}},
-       {{"tab host \"Notes\" is itself a tab", "fence:Inbox", W}, {"tab host \"Inbox\" is itself a tab", "fence:Notes", W}}},
+       {{"tab host \"Notes\" is itself a tab", "fence:Inbox", W},
+        {"tab host \"Inbox\" is itself a tab", "fence:Notes", W}}},
       {"a fence that hosts itself",
        {{kNotesHead, kNotesHead + " \"tabHost\": \"aaaaaaaa-0000-4000-8000-000000000002\","}},
        {{"tab host \"Notes\" is itself a tab", "fence:Notes", W}}},
@@ -139,14 +148,17 @@ const std::vector<LintCase>& lint_cases() {
        {{"portal folder " + rared::platform::quoted_text(folder_behind_nul()) +
              " does not exist (or is not reachable from here)",
          "fence:Notes", W},
-        {"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files", E}}},
+        {"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files",
+         E}}},
       {"portal without a folder source",
        {notes_kind_and_source("folderPortal", R"({"kind": "desktop"})")},
        {{"portal fence without a folder source", "fence:Notes", E},
-        {"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files", E}}},
+        {"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files",
+         E}}},
       {"portal with an existing folder",
        {notes_kind_and_source("folderPortal", R"({"kind": "folder", "path": )" + existing_folder() + "}")},
-       {{"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files", E}}},
+       {{"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files",
+         E}}},
       {"one membership entry missing",
        {{kItemRef, kItemRef + R"(, {"itemId": ")" + kMissing + R"(", "assignedBy": "user"})"}},
        {{"1 membership entry refer to items missing from \"items\"; they are ignored", "fence:Notes", W}}},
@@ -163,7 +175,8 @@ const std::vector<LintCase>& lint_cases() {
       {"rule target portal in the first layout counts",
        {notes_kind_and_source("folderPortal", R"({"kind": "folder", "path": )" + existing_folder() + "}"),
         second_layout(fence_json("aaaaaaaa-0000-4000-8000-000000000002", "Notes virtual", "inbox"))},
-       {{"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files", E}}},
+       {{"target \"Notes\" is a folder portal; rules can only target virtual fences or the inbox", "rule:Text files",
+         E}}},
       {"rule to the inbox and without conditions",
        {{kRuleTarget, R"("target": "inbox")"}, {R"("allOf": [{"cond": "ext", "value": [".txt"]}])", R"("allOf": [])"}},
        {{"no conditions: the rule never matches", "rule:Text files", W}}},
@@ -238,10 +251,11 @@ TEST(ConfigCheckReport, CleanFile) {
 
 TEST(ConfigCheckReport, ErrorAndWarnings) {
   std::size_t errors = 0;
-  auto text = report_of({{kSchemaLine, ""},
-                         notes_kind_and_source("folderPortal", R"({"kind": "folder", "path": )" + existing_folder() + "}"),
-                         {R"("allOf": [{"cond": "ext", "value": [".txt"]}])", R"("allOf": [])"}},
-                        &errors);
+  auto text =
+      report_of({{kSchemaLine, ""},
+                 notes_kind_and_source("folderPortal", R"({"kind": "folder", "path": )" + existing_folder() + "}"),
+                 {R"("allOf": [{"cond": "ext", "value": [".txt"]}])", R"("allOf": [])"}},
+                &errors);
   EXPECT_EQ(text, rared::testing::canonical(R"({
     "ok": false, "path": "C:\\cfg\\config.json",
     "problems": [
@@ -260,12 +274,10 @@ TEST(ConfigCheckReport, CountsTheLayoutShownLast) {
     return "{\"fingerprint\": [], \"fences\": [" + fences + "], \"shown\": " + std::to_string(shown) + "}";
   };
   auto three = [&](int a, int b, int c) {
-    return Edit{"\"shown\": 3\n    }", "\"shown\": " + std::to_string(a) + "\n    },\n    " + layout(b, one) + ",\n    " +
-                                            layout(c, "")};
+    return Edit{"\"shown\": 3\n    }",
+                "\"shown\": " + std::to_string(a) + "\n    },\n    " + layout(b, one) + ",\n    " + layout(c, "")};
   };
-  auto summary_of = [](const std::string& report) {
-    return nlohmann::json::parse(report)["summary"];
-  };
+  auto summary_of = [](const std::string& report) { return nlohmann::json::parse(report)["summary"]; };
   auto s = summary_of(report_of({three(0, 5, 5)}));
   EXPECT_EQ(s["layouts"], 3);
   EXPECT_EQ(s["fences"], 0);

@@ -96,7 +96,8 @@ const char* const kFenceBody = R"({"type":"object","properties":{
 const char* const kU8 = R"({"type":"integer","format":"uint8","minimum":0,"maximum":255})";
 
 std::string fence_defs() {
-  const std::string colour = std::string(R"({"type":["array","null"],"items":)") + kU8 + R"(,"minItems":3,"maxItems":3)";
+  const std::string colour =
+      std::string(R"({"type":["array","null"],"items":)") + kU8 + R"(,"minItems":3,"maxItems":3)";
   return std::string(R"({
   "FenceKind":{"oneOf":[{"type":"string","enum":["virtual","folderPortal"]},
     {"type":"string","const":"inbox","description":"The system \"桌面\" fence that receives everything unassigned. Exactly one per layout."}]},
@@ -115,7 +116,8 @@ std::string fence_defs() {
   "FenceView":{"type":"object","properties":{
     "iconSize":{"type":"integer","format":"uint32","minimum":0},
     "sort":{"$ref":"#/$defs/SortMode"},
-    "labelLines":)") + kU8 + R"(,
+    "labelLines":)") +
+         kU8 + R"(,
     "autoHeight":{"type":"boolean"},
     "reverse":{"type":"boolean","description":"Reverse the sort order.","default":false},
     "layout":{"$ref":"#/$defs/ViewLayout","default":"icons"},
@@ -134,14 +136,17 @@ std::string fence_defs() {
     "description":"How a fence lays out its items."},
   "Spacing":{"type":"string","enum":["compact","normal","loose"],"description":"Distance between icons in the grid."},
   "AppearanceOverride":{"type":"object","properties":{
-    "tintRgb":)" + colour + R"(,"description":"Colour wash over the glass."},
+    "tintRgb":)" +
+         colour + R"(,"description":"Colour wash over the glass."},
     "opacity":{"type":["number","null"],"format":"float","description":"Glass opacity multiplier (None = 1): 0.55 更透明, 1.6 更厚实, 0 全透明 — no plate at all\nuntil the pointer is over the fence."},
     "backdrop":{"anyOf":[{"$ref":"#/$defs/Backdrop"},{"type":"null"}]},
-    "titleRgb":)" + colour + R"(,"description":"Title text colour (None = theme text colour).","default":null},
+    "titleRgb":)" +
+         colour + R"(,"description":"Title text colour (None = theme text colour).","default":null},
     "titleSize":{"anyOf":[{"$ref":"#/$defs/TitleSize"},{"type":"null"}],"default":null},
     "titleOnHover":{"type":["boolean","null"],"description":"The title row folds away until the pointer is over the fence (None = the global\n`rollUp.titleOnHover`).","default":null},
     "tintTitleOnly":{"type":"boolean","description":"The tint washes only the title row instead of the whole glass.","default":false},
-    "tabRgb":)" + colour + R"(,"description":"This fence's bar in a tab strip (None = its tint).","default":null}}},
+    "tabRgb":)" +
+         colour + R"(,"description":"This fence's bar in a tab strip (None = its tint).","default":null}}},
   "TitleSize":{"type":"string","enum":["small","normal","large","extraLarge"]},
   "Backdrop":{"oneOf":[{"type":"string","const":"acrylic","description":"One material for all fences. Older configurations and snapshots still load."}]},
   "ItemRef":{"type":"object","properties":{"itemId":{"type":"string","format":"uuid"},
@@ -261,14 +266,48 @@ TEST(ConfigSchema, ConfigDocument) {
 
   std::set<std::string> names;
   for (auto& [k, v] : got["$defs"].items()) names.insert(k);
-  EXPECT_EQ(names, (std::set<std::string>{
-                       "Settings", "Language", "ThemeSetting", "ThemeStyle", "TitleAlign", "Backdrop",
-                       "QuickHideSettings", "RollUpSettings", "ShowDesktopSetting", "SnappingSettings",
-                       "ZOrderSetting", "PeekSettings", "PeekHotkey", "IconSettings", "Item", "ItemKey", "Origin",
-                       "IconKey", "Layout", "MonitorIdentity", "Fence", "FenceKind", "ItemSourceSpec", "FenceView",
-                       "SortMode", "ViewLayout", "Spacing", "NormGeometry", "Anchor", "AppearanceOverride",
-                       "TitleSize", "ItemRef", "AssignedBy", "RuleSet", "Target", "Rule", "Cond", "Class",
-                       "TypeCategory", "StrOp", "Assignment", "Snapshot"}));
+  EXPECT_EQ(names, (std::set<std::string>{"Settings",
+                                          "Language",
+                                          "ThemeSetting",
+                                          "ThemeStyle",
+                                          "TitleAlign",
+                                          "Backdrop",
+                                          "QuickHideSettings",
+                                          "RollUpSettings",
+                                          "ShowDesktopSetting",
+                                          "SnappingSettings",
+                                          "ZOrderSetting",
+                                          "PeekSettings",
+                                          "PeekHotkey",
+                                          "IconSettings",
+                                          "Item",
+                                          "ItemKey",
+                                          "Origin",
+                                          "IconKey",
+                                          "Layout",
+                                          "MonitorIdentity",
+                                          "Fence",
+                                          "FenceKind",
+                                          "ItemSourceSpec",
+                                          "FenceView",
+                                          "SortMode",
+                                          "ViewLayout",
+                                          "Spacing",
+                                          "NormGeometry",
+                                          "Anchor",
+                                          "AppearanceOverride",
+                                          "TitleSize",
+                                          "ItemRef",
+                                          "AssignedBy",
+                                          "RuleSet",
+                                          "Target",
+                                          "Rule",
+                                          "Cond",
+                                          "Class",
+                                          "TypeCategory",
+                                          "StrOp",
+                                          "Assignment",
+                                          "Snapshot"}));
   EXPECT_FALSE(got.contains("description"));
 }
 

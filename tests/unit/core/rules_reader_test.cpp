@@ -53,11 +53,13 @@ TEST(RulesReader, RuleSetFaults) {
       {R"({"defaultTarget":"desktop"})", "unknown variant `desktop`, expected `inbox` or `fence` at line 1 column 26"},
       {R"({"defaultTarget":"Inbox"})", "unknown variant `Inbox`, expected `inbox` or `fence` at line 1 column 24"},
       {R"({"defaultTarget":"fence"})", "invalid type: unit variant, expected newtype variant at line 1 column 24"},
-      {R"({"defaultTarget":{"fence":"Downloads"}})", "UUID parsing failed: invalid character: found `o` at 2 at line 1 column 37"},
+      {R"({"defaultTarget":{"fence":"Downloads"}})",
+       "UUID parsing failed: invalid character: found `o` at 2 at line 1 column 37"},
       {R"({"defaultTarget":{"fence":7}})",
        "invalid type: integer `7`, expected a formatted UUID string at line 1 column 27"},
       {R"({"defaultTarget":{"inbox":1}})", "invalid type: integer `1`, expected unit at line 1 column 27"},
-      {R"({"defaultTarget":{"title":null}})", "unknown variant `title`, expected `inbox` or `fence` at line 1 column 25"},
+      {R"({"defaultTarget":{"title":null}})",
+       "unknown variant `title`, expected `inbox` or `fence` at line 1 column 25"},
       {R"({"defaultTarget":{}})", "expected value at line 1 column 19"},
       {R"({"defaultTarget":{"inbox":null,"fence":null}})", "expected value at line 1 column 30"},
       {R"({"defaultTarget":0})", "expected value at line 1 column 18"},
@@ -106,7 +108,8 @@ TEST(RulesReader, ConditionFaults) {
       {R"([{"cond":"glob","value":"a","value":"b"}])", "duplicate field `value` at line 1 column 35"},
       {R"([{"cond":"Name","value":"x"}])",
        "unknown variant `Name`, expected one of `type`, `ext`, `exactName`, `name`, `glob`, `shortcutTarget`, "
-       "`foldersOnly`, `filesOnly`, `sizeMb`, `createdTime`, `createdWeekday`, `origin`, `idleDays` at line 1 column 15"},
+       "`foldersOnly`, `filesOnly`, `sizeMb`, `createdTime`, `createdWeekday`, `origin`, `idleDays` at line 1 column "
+       "15"},
       // Array form.
       {R"([["foldersOnly"]])", "invalid length 1, expected adjacently tagged enum Cond at line 1 column 16"},
       {R"([[]])", "invalid length 0, expected adjacently tagged enum Cond at line 1 column 3"},
@@ -120,7 +123,8 @@ TEST(RulesReader, ConditionFaults) {
       {R"([{"value":{},"cond":"filesOnly"}])",
        "invalid type: map, expected unit variant Cond::FilesOnly at line 1 column 31"},
       // Struct variants: objects only.
-      {R"([{"cond":"name","value":5}])", "invalid type: integer `5`, expected struct variant Cond::Name at line 1 column 25"},
+      {R"([{"cond":"name","value":5}])",
+       "invalid type: integer `5`, expected struct variant Cond::Name at line 1 column 25"},
       {R"([{"cond":"name","value":["is","x"]}])",
        "invalid type: sequence, expected struct variant Cond::Name at line 1 column 34"},
       {R"([{"value":["is","x"],"cond":"shortcutTarget"}])",
@@ -162,11 +166,13 @@ TEST(RulesReader, ConditionFaults) {
        "`archives`, `shortcuts`, `installers` at line 1 column 42"},
       // Origin, in place and held.
       {R"([{"cond":"origin","value":"UserDesktop"}])",
-       "unknown variant `UserDesktop`, expected one of `userDesktop`, `publicDesktop`, `namespace` at line 1 column 39"},
+       "unknown variant `UserDesktop`, expected one of `userDesktop`, `publicDesktop`, `namespace` at line 1 column "
+       "39"},
       {R"([{"cond":"origin","value":0}])", "expected value at line 1 column 27"},
       {R"([{"value":0,"cond":"origin"}])", "invalid type: integer `0`, expected string or map at line 1 column 27"},
       {R"([{"cond":"origin","value":{"namespace":{}}}])", "invalid type: map, expected unit at line 1 column 41"},
-      {R"([{"cond":"origin","value":{"namespace":0}}])", "invalid type: integer `0`, expected unit at line 1 column 40"},
+      {R"([{"cond":"origin","value":{"namespace":0}}])",
+       "invalid type: integer `0`, expected unit at line 1 column 40"},
       {R"([{"value":{"namespace":0},"cond":"origin"}])",
        "invalid type: integer `0`, expected unit at line 1 column 41"},
       {R"([{"value":{},"cond":"origin"}])", "invalid value: map, expected map with a single key at line 1 column 28"},
@@ -187,14 +193,12 @@ TEST(RulesReader, ConditionFaults) {
 // is the one reported. Held errors sit just after the tag.
 TEST(RulesReader, HeldOperandKeepsTextOrder) {
   const Fault cases[] = {
-      {R"([{"value":{"op":"is","op":"is","value":"x"},"cond":"name"}])",
-       "duplicate field `op` at line 1 column 57"},
+      {R"([{"value":{"op":"is","op":"is","value":"x"},"cond":"name"}])", "duplicate field `op` at line 1 column 57"},
       {R"([{"value":{"op":"is","value":"x","value":"y"},"cond":"name"}])",
        "duplicate field `value` at line 1 column 59"},
       {R"([{"value":{"value":"x","op":"is","value":"x"},"cond":"shortcutTarget"}])",
        "duplicate field `value` at line 1 column 69"},
-      {R"([{"value":{"min":1,"max":null,"min":2},"cond":"sizeMb"}])",
-       "duplicate field `min` at line 1 column 54"},
+      {R"([{"value":{"min":1,"max":null,"min":2},"cond":"sizeMb"}])", "duplicate field `min` at line 1 column 54"},
       {R"([{"value":{"min":null,"min":null},"cond":"sizeMb"}])", "duplicate field `min` at line 1 column 49"},
       {R"([{"value":{"min":1,"min":1},"cond":"idleDays"}])", "duplicate field `min` at line 1 column 45"},
       {R"([{"value":{"from_min":1,"to_min":2,"from_min":3},"cond":"createdTime"}])",
@@ -228,9 +232,8 @@ TEST(RulesReader, HeldOperandKeepsTextOrder) {
 }
 
 TEST(RulesReader, HeldOperandSkipsRepeatedUnknownMembers) {
-  auto held = parse_cond_list_json(
-      R"([{"value":{"x":1,"value":"a","x":[2],"op":{"is":{}}},"cond":"name"},)"
-      R"({"value":{"max":2.5,"y":0,"y":0},"cond":"sizeMb"}])");
+  auto held = parse_cond_list_json(R"([{"value":{"x":1,"value":"a","x":[2],"op":{"is":{}}},"cond":"name"},)"
+                                   R"({"value":{"max":2.5,"y":0,"y":0},"cond":"sizeMb"}])");
   auto in_place = parse_cond_list_json(
       R"([{"cond":"name","value":{"op":"is","value":"a"}},{"cond":"sizeMb","value":{"max":2.5}}])");
   ASSERT_TRUE(held.ok()) << held.error();
@@ -243,7 +246,8 @@ TEST(RulesReader, NestingBudget) {
   const std::string deep = std::string(200, '[') + std::string(200, ']');
   auto skipped = parse_cond_list_json(R"([{"cond":"foldersOnly","extra":)" + deep + "}]");
   EXPECT_TRUE(skipped.ok()) << skipped.error();
-  auto skipped_set = parse_rule_set_json(R"({"x":)" + deep + R"(,"defaultTarget":"inbox","keepUpdated":true,"list":[]})");
+  auto skipped_set =
+      parse_rule_set_json(R"({"x":)" + deep + R"(,"defaultTarget":"inbox","keepUpdated":true,"list":[]})");
   EXPECT_TRUE(skipped_set.ok());
   // A held value counts with everything inside it.
   auto held = parse_cond_list_json(R"([{"value":)" + deep + R"(,"cond":"ext"}])");
@@ -318,7 +322,8 @@ TEST(RulesReader, HugeInput) {
       {R"([{"value":)" + objects + R"(,"cond":"ext"}])", "recursion limit exceeded at line 1 column 636"},
       {R"([{"cond":"idleDays","value":{"min":)" + digits + "}}]", "number out of range at line 1 column 10035"},
       {R"([{"value":{"min":-)" + digits + R"(},"cond":"idleDays"}])", "number out of range at line 1 column 10018"},
-      {R"([{"cond":"ext","value":)" + arrays + "}]", "invalid type: sequence, expected a string at line 1 column 200022"},
+      {R"([{"cond":"ext","value":)" + arrays + "}]",
+       "invalid type: sequence, expected a string at line 1 column 200022"},
   };
   for (const auto& c : cond_cases) {
     auto r = parse_cond_list_json(c.text);

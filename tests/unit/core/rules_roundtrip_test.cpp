@@ -44,8 +44,9 @@ std::vector<RuleSet> rule_sets() {
                Cond{Cond::Name{StrOp::Is, "Report.pdf"}}}),
       rule(4, {Cond{Cond::Glob{"*.tmp"}}, Cond{Cond::ShortcutTarget{StrOp::Is, "C:\\Games\\x.exe"}}}, Class::Target),
       rule(5, {Cond{Cond::FoldersOnly{}}, Cond{Cond::FilesOnly{}}, Cond{Cond::FoldersOnly{}}}),
-      rule(6, {Cond{Cond::SizeMb{}}, Cond{Cond::SizeMb{std::nullopt, 500.0}}, Cond{Cond::SizeMb{0.5, std::nullopt}},
-               Cond{Cond::SizeMb{1e300, 1e-7}}, Cond{Cond::SizeMb{-0.0, 0.1}}, Cond{Cond::SizeMb{900.0, 10.0}}},
+      rule(6,
+           {Cond{Cond::SizeMb{}}, Cond{Cond::SizeMb{std::nullopt, 500.0}}, Cond{Cond::SizeMb{0.5, std::nullopt}},
+            Cond{Cond::SizeMb{1e300, 1e-7}}, Cond{Cond::SizeMb{-0.0, 0.1}}, Cond{Cond::SizeMb{900.0, 10.0}}},
            Class::Time),
       rule(7, {Cond{Cond::CreatedTime{2000, 0}}, Cond{Cond::CreatedTime{1439, 65535}}}),
       rule(8, {Cond{Cond::CreatedWeekday{{0, 6, 7, 200, 255}}}, Cond{Cond::CreatedWeekday{}}}),
@@ -155,12 +156,20 @@ TEST(RulesRoundTrip, AcceptedFormsAreWrittenCanonically) {
   std::string out;
   serialize_rule_set(out, *set);
   const std::string id = R"("01234567-89ab-cdef-0123-456789abcdef")";
-  EXPECT_EQ(out, R"({"defaultTarget":"inbox","keepUpdated":false,"list":[)"
-                 R"({"id":)" + id + R"(,"name":"a","enabled":true,"target":{"fence":)" + id +
-                     R"(},"allOf":[],"priorityClass":"custom"},)"
-                     R"({"id":)" + id + R"(,"name":"b","enabled":false,"target":"inbox","allOf":[],"priorityClass":"target"},)"
-                     R"({"id":)" + id + R"(,"name":"c","enabled":false,"target":"inbox","allOf":[],"priorityClass":"name"},)"
-                     R"({"id":)" + id + R"(,"name":"d","enabled":false,"target":"inbox","allOf":[],"priorityClass":"time","template":""}]})");
+  EXPECT_EQ(out,
+            R"({"defaultTarget":"inbox","keepUpdated":false,"list":[)"
+            R"({"id":)" +
+                id + R"(,"name":"a","enabled":true,"target":{"fence":)" + id +
+                R"(},"allOf":[],"priorityClass":"custom"},)"
+                R"({"id":)" +
+                id +
+                R"(,"name":"b","enabled":false,"target":"inbox","allOf":[],"priorityClass":"target"},)"
+                R"({"id":)" +
+                id +
+                R"(,"name":"c","enabled":false,"target":"inbox","allOf":[],"priorityClass":"name"},)"
+                R"({"id":)" +
+                id +
+                R"(,"name":"d","enabled":false,"target":"inbox","allOf":[],"priorityClass":"time","template":""}]})");
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ const std::string kTypeCategory = R"("TypeCategory":{"oneOf":[
   {"type":"string","enum":["programs","folders","documents","images","music","video","archives","shortcuts"]},
   {"type":"string","const":"installers","description":"Setup packages: `.msi`/`.msix`/`.appx` families and `.exe` files whose name says\nsetup/install. Listed after `Programs` in the enum but matched first when a rule using\nit precedes the Programs rule (first match wins)."}]})";
 
-const std::string kStrOp = R"("StrOp":{"type":"string","enum":["contains","notContains","startsWith","endsWith","is"]})";
+const std::string kStrOp =
+    R"("StrOp":{"type":"string","enum":["contains","notContains","startsWith","endsWith","is"]})";
 
 const std::string kOrigin = R"("Origin":{"type":"string","enum":["userDesktop","publicDesktop","namespace"]})";
 

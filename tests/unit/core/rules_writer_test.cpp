@@ -32,7 +32,8 @@ TEST(RulesWriter, ConditionForms) {
     const char* expected;
   };
   const Case cases[] = {
-      {{Cond::Type{{TypeCategory::Programs, TypeCategory::Installers}}}, R"({"cond":"type","value":["programs","installers"]})"},
+      {{Cond::Type{{TypeCategory::Programs, TypeCategory::Installers}}},
+       R"({"cond":"type","value":["programs","installers"]})"},
       {{Cond::Type{}}, R"({"cond":"type","value":[]})"},
       {{Cond::Ext{{".pdf", ".PDF"}}}, R"({"cond":"ext","value":[".pdf",".PDF"]})"},
       {{Cond::ExactName{{"a b"}}}, R"({"cond":"exactName","value":["a b"]})"},

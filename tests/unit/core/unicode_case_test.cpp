@@ -28,13 +28,14 @@ TEST_P(LowerUnicode, LowersTheWholeString) { EXPECT_EQ(to_lower_unicode(GetParam
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LowerUnicode,
-    ::testing::Values(LowerCase{"", ""}, LowerCase{".PDF", ".pdf"}, LowerCase{"\xC3\x84pfel", "\xC3\xA4pfel"},  // Äpfel
-                      // U+0130 has a two-character mapping (SpecialCasing).
+    ::testing::Values(LowerCase{"", ""}, LowerCase{".PDF", ".pdf"},
+                      LowerCase{"\xC3\x84pfel", "\xC3\xA4pfel"},  // Äpfel
+                                                                  // U+0130 has a two-character mapping (SpecialCasing).
                       LowerCase{"\xC4\xB0", "i\xCC\x87"},
                       // Capital sigma: final form at the end of a word only.
-                      LowerCase{"\xCE\x9F\xCE\xA3", "\xCE\xBF\xCF\x82"},                  // ΟΣ -> ος
-                      LowerCase{"\xCE\xA3\xCE\x9F", "\xCF\x83\xCE\xBF"},                  // ΣΟ -> σο
-                      LowerCase{"\xCE\xA3", "\xCF\x83"},                                  // Σ alone -> σ
+                      LowerCase{"\xCE\x9F\xCE\xA3", "\xCE\xBF\xCF\x82"},                    // ΟΣ -> ος
+                      LowerCase{"\xCE\xA3\xCE\x9F", "\xCF\x83\xCE\xBF"},                    // ΣΟ -> σο
+                      LowerCase{"\xCE\xA3", "\xCF\x83"},                                    // Σ alone -> σ
                       LowerCase{"\xCE\x9F\xCE\xA3 \xCE\x9F", "\xCE\xBF\xCF\x82 \xCE\xBF"},  // ΟΣ Ο -> ος ο
                       // A case-ignorable apostrophe between does not break the word.
                       LowerCase{"\xCE\x9F\xCE\xA3'", "\xCE\xBF\xCF\x82'"},
@@ -58,7 +59,7 @@ TEST(CharsEqual, UseTheFullMappings) {
   EXPECT_TRUE(chars_equal_ignore_case(U'\u212A', U'k'));  // Kelvin sign
   EXPECT_TRUE(chars_equal_ignore_case(U'\u03A3', U'\u03C3'));
   EXPECT_FALSE(chars_equal_ignore_case(U'\u03A3', U'\u03C2'));  // no final form for single characters
-  EXPECT_FALSE(chars_equal_ignore_case(U'\u0130', U'i'));     // maps to two characters
+  EXPECT_FALSE(chars_equal_ignore_case(U'\u0130', U'i'));       // maps to two characters
   EXPECT_FALSE(chars_equal_ignore_case(U'a', U'b'));
 }
 
@@ -88,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Non-ASCII: one "?" is one character, however many bytes it takes.
                       GlobCase{"\xC3\xA4*", "\xC3\x84pfel.txt", true}, GlobCase{"?pfel.txt", "\xC3\x84pfel.txt", true},
                       GlobCase{"??pfel.txt", "\xC3\x84pfel.txt", false},
-                      GlobCase{"*\xCF\x83", "\xCE\xA3", true},                       // σ matches Σ
-                      GlobCase{"\xF0\x9F\x93\x81?", "\xF0\x9F\x93\x81x", true},     // emoji
-                      GlobCase{"*.K", "file.\xE2\x84\xAA", true},                   // Kelvin sign
+                      GlobCase{"*\xCF\x83", "\xCE\xA3", true},                   // σ matches Σ
+                      GlobCase{"\xF0\x9F\x93\x81?", "\xF0\x9F\x93\x81x", true},  // emoji
+                      GlobCase{"*.K", "file.\xE2\x84\xAA", true},                // Kelvin sign
                       // No escapes or classes: these are ordinary characters.
                       GlobCase{"[ab]", "a", false}, GlobCase{"[ab]", "[AB]", true}, GlobCase{"a\\b", "a\\b", true},
                       // "*" and "?" in the text are plain characters.
@@ -120,10 +121,10 @@ bool glob_by_definition(std::u32string_view p, std::u32string_view t) {
 TEST(Glob, AgreesWithTheDefinitionOnGeneratedPatterns) {
   // Few letters so that matches are common; case pairs, a letter whose lower
   // case is two characters, and "*" and "?" also inside the texts.
-  const std::vector<std::string> pattern_chars = {"*", "*", "?", "a", "a", "b", "A", "\xC3\xA4", "\xC3\x84",
-                                                  "\xC4\xB0", "i", "."};
-  const std::vector<std::string> text_chars = {"a", "a", "b", "A", "\xC3\xA4", "\xC3\x84", "\xC4\xB0", "i",
-                                               ".", "*", "?"};
+  const std::vector<std::string> pattern_chars = {"*", "*",        "?",        "a",        "a", "b",
+                                                  "A", "\xC3\xA4", "\xC3\x84", "\xC4\xB0", "i", "."};
+  const std::vector<std::string> text_chars = {"a",        "a", "b", "A", "\xC3\xA4", "\xC3\x84",
+                                               "\xC4\xB0", "i", ".", "*", "?"};
   std::uint32_t state = 12345;
   auto next = [&state](std::size_t below) {
     state = state * 1664525u + 1013904223u;

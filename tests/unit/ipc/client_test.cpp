@@ -23,8 +23,8 @@ namespace rared::ipc {
 namespace {
 
 using rared::testing::PipeServer;
-using rared::testing::unique_instance_name;
 using rared::testing::ServerConnection;
+using rared::testing::unique_instance_name;
 using Clock = std::chrono::steady_clock;
 
 const char* const kNotRunningHint =
@@ -50,8 +50,7 @@ std::string display_name(const std::string& instance) {
 // Listens on the instance's pipe and runs `serve` on a thread of its own.
 class Server {
  public:
-  explicit Server(const std::string& instance)
-      : server_(PipeServer::listen(pipe_name_for_suffix("." + instance))) {
+  explicit Server(const std::string& instance) : server_(PipeServer::listen(pipe_name_for_suffix("." + instance))) {
     EXPECT_TRUE(server_.ok()) << (server_.ok() ? "" : server_.error());
   }
   ~Server() { join(); }
@@ -96,7 +95,8 @@ TEST(PipeClient, TimeoutIsRaisedToAtLeast100) {
       {0, 100}, {1, 100}, {50, 100}, {100, 100}, {101, 101}, {15000, 15000}, {4294967295u, 4294967295u}};
   for (auto [given, sent] : cases) {
     EXPECT_EQ(effective_timeout_ms(given), sent) << given;
-    EXPECT_EQ(encode_request_line(effective_timeout_ms(given), methods::StatusGet{}), "{\"protocol\":1,\"timeoutMs\":" + std::to_string(sent) + ",\"method\":\"status.get\"}\n");
+    EXPECT_EQ(encode_request_line(effective_timeout_ms(given), methods::StatusGet{}),
+              "{\"protocol\":1,\"timeoutMs\":" + std::to_string(sent) + ",\"method\":\"status.get\"}\n");
   }
   // The deadline lies T + 1,500 ms ahead even for the largest time-out.
   const auto now = Clock::now();
@@ -115,7 +115,8 @@ TEST(PipeClient, SendsTheExactLineAndReadsTheReply) {
   EXPECT_TRUE(r->ok);
   EXPECT_EQ(r->result, json::Value(json::Object{{"id", "f1"}}));
   EXPECT_EQ(r->warning, "w");
-  EXPECT_EQ(request, "{\"protocol\":1,\"timeoutMs\":15000,\"method\":\"fences.get\",\"params\":{\"fence\":\"Work\"}}\n");
+  EXPECT_EQ(request,
+            "{\"protocol\":1,\"timeoutMs\":15000,\"method\":\"fences.get\",\"params\":{\"fence\":\"Work\"}}\n");
 }
 
 TEST(PipeClient, RequestMapsTheReplyAndKeepsTransportErrors) {
@@ -123,8 +124,10 @@ TEST(PipeClient, RequestMapsTheReplyAndKeepsTransportErrors) {
   Server server(instance);
   ASSERT_TRUE(server.ok());
   server.run([](PipeServer& s) {
-    answer(R"({"ok":false,"error":{"code":"usage","message":"unknown variant `items.planMove`"}})" "\n")(s);
-    answer(R"({"ok":true,"result":[1]})" "\n")(s);
+    answer(R"({"ok":false,"error":{"code":"usage","message":"unknown variant `items.planMove`"}})"
+           "\n")(s);
+    answer(R"({"ok":true,"result":[1]})"
+           "\n")(s);
   });
   auto refused = ipc_request(context(instance), methods::ItemsPlanMove{{"a"}, "inbox"});
   ASSERT_FALSE(refused.ok());
@@ -295,8 +298,8 @@ TEST(PipeClient, ReplyLineForms) {
   struct Case {
     const char* what;
     std::string reply;
-    std::optional<json::Value> result;   // success
-    std::string message;                 // failure
+    std::optional<json::Value> result;  // success
+    std::string message;                // failure
     std::optional<std::string> hint;
   };
   const std::string instance = unique_instance("forms");
@@ -305,10 +308,9 @@ TEST(PipeClient, ReplyLineForms) {
       {"CRLF", "{\"ok\":true,\"result\":1}\r\n", json::Value(1), "", std::nullopt},
       {"no line feed before the end", "{\"ok\":true,\"result\":2}", json::Value(2), "", std::nullopt},
       {"trailing Unicode spaces", "{\"ok\":true,\"result\":3} \xE3\x80\x80\t\n", json::Value(3), "", std::nullopt},
-      {"only the first line counts", "{\"ok\":true,\"result\":4}\n{\"ok\":false}\n", json::Value(4), "",
-       std::nullopt},
-      {"empty line", "\n", std::nullopt,
-       "malformed reply from Rariverid: EOF while parsing a value at line 1 column 0", kMalformedHint},
+      {"only the first line counts", "{\"ok\":true,\"result\":4}\n{\"ok\":false}\n", json::Value(4), "", std::nullopt},
+      {"empty line", "\n", std::nullopt, "malformed reply from Rariverid: EOF while parsing a value at line 1 column 0",
+       kMalformedHint},
       {"not a reply", "{\"result\":1}\n", std::nullopt,
        "malformed reply from Rariverid: missing field `ok` at line 1 column 12", kMalformedHint},
       {"invalid UTF-8", "{\"ok\":true,\"result\":\"\xC3\x28\"}\n", std::nullopt,

@@ -66,8 +66,7 @@ std::vector<LineCase> every_method() {
        R"({"title":"Work","rect":{"x":-1920,"y":0,"w":640,"h":480},"monitor":"M1","portal":"C:\\Users\\me\\Docs"})"},
       {FencesDelete{"abc123"}, R"({"fence":"abc123"})"},
       {FencesRename{"Work", "Play"}, R"({"fence":"Work","title":"Play"})"},
-      {FencesSetBounds{"Work", Rect{10, 20, 300, 200}},
-       R"({"fence":"Work","rect":{"x":10,"y":20,"w":300,"h":200}})"},
+      {FencesSetBounds{"Work", Rect{10, 20, 300, 200}}, R"({"fence":"Work","rect":{"x":10,"y":20,"w":300,"h":200}})"},
       {FencesMoveToMonitor{"Work", "\\\\.\\DISPLAY2"}, R"({"fence":"Work","monitor":"\\\\.\\DISPLAY2"})"},
       {FencesSetOption{"Work", "tint", json::Value("#FF0000")}, R"({"fence":"Work","prop":"tint","value":"#FF0000"})"},
       {FencesFit{"Work"}, R"({"fence":"Work"})"},
@@ -169,25 +168,36 @@ TEST(RequestLine, JsonValueParametersAreCompactWithSortedMembers) {
   json::Value obj = json::Value::object();
   obj.set("zeta", 1);
   obj.set("alpha", json::Value::array({true, nullptr, -2, 0.5, "é"}));
-  EXPECT_EQ(line_for(FencesSetOption{"F", "x", obj}),
-            kPrefix + R"(fences.setOption","params":{"fence":"F","prop":"x","value":{"alpha":[true,null,-2,0.5,"é"],"zeta":1}}})" "\n");
-  EXPECT_EQ(line_for(SettingsPatch{"", json::Value()}),
-            kPrefix + R"(settings.patch","params":{"path":"","value":null}})" "\n");
+  EXPECT_EQ(
+      line_for(FencesSetOption{"F", "x", obj}),
+      kPrefix +
+          R"(fences.setOption","params":{"fence":"F","prop":"x","value":{"alpha":[true,null,-2,0.5,"é"],"zeta":1}}})"
+          "\n");
+  EXPECT_EQ(line_for(SettingsPatch{"", json::Value()}), kPrefix +
+                                                            R"(settings.patch","params":{"path":"","value":null}})"
+                                                            "\n");
 }
 
 TEST(RequestLine, TextsAreEscapedAndNonAsciiStaysRaw) {
-  const std::string title = std::string("q\"b\\n\nt\tc\x01" "e\x1b") + "é😀";
+  const std::string title = std::string(
+                                "q\"b\\n\nt\tc\x01"
+                                "e\x1b") +
+                            "é😀";
   EXPECT_EQ(line_for(FencesRename{"Work", title}),
-            kPrefix + R"(fences.rename","params":{"fence":"Work","title":"q\"b\\n\nt\tc\u0001e\u001bé😀"}})" "\n");
+            kPrefix + R"(fences.rename","params":{"fence":"Work","title":"q\"b\\n\nt\tc\u0001e\u001bé😀"}})"
+                      "\n");
   const std::string controls = "\b\f\r";
-  EXPECT_EQ(line_for(FencesGet{controls}), kPrefix + R"(fences.get","params":{"fence":"\b\f\r"}})" "\n");
+  EXPECT_EQ(line_for(FencesGet{controls}), kPrefix + R"(fences.get","params":{"fence":"\b\f\r"}})"
+                                                     "\n");
 }
 
 TEST(RequestLine, EnvelopeWritesTheTimeoutAsGiven) {
-  EXPECT_EQ(line_for(StatusGet{}, 100), R"({"protocol":1,"timeoutMs":100,"method":"status.get"})" "\n");
-  EXPECT_EQ(line_for(StatusGet{}, 4294967295u),
-            R"({"protocol":1,"timeoutMs":4294967295,"method":"status.get"})" "\n");
-  EXPECT_EQ(request_to_json_bytes(Request{1, 15000, FencesGet{"Work"}}), R"({"protocol":1,"timeoutMs":15000,"method":"fences.get","params":{"fence":"Work"}})");
+  EXPECT_EQ(line_for(StatusGet{}, 100), R"({"protocol":1,"timeoutMs":100,"method":"status.get"})"
+                                        "\n");
+  EXPECT_EQ(line_for(StatusGet{}, 4294967295u), R"({"protocol":1,"timeoutMs":4294967295,"method":"status.get"})"
+                                                "\n");
+  EXPECT_EQ(request_to_json_bytes(Request{1, 15000, FencesGet{"Work"}}),
+            R"({"protocol":1,"timeoutMs":15000,"method":"fences.get","params":{"fence":"Work"}})");
 }
 
 // One method as its declaration reads: name, text and parameter table.
@@ -262,7 +272,8 @@ TEST(MethodCatalog, RequiredFollowsTypeAndDefaults) {
   auto find = [&](std::string_view m, std::string_view p) -> const DeclaredParam* {
     for (const auto& method : catalog) {
       if (method.name != m) continue;
-      for (const auto& ps : method.params) if (ps.name == p) return &ps;
+      for (const auto& ps : method.params)
+        if (ps.name == p) return &ps;
     }
     return nullptr;
   };

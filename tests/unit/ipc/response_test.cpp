@@ -46,8 +46,9 @@ TEST(IpcErrorValue, MembersOnlyWhenSet) {
   full.hint = "run fence list";
   full.details = json::Value::object();
   full.details->set("candidates", json::Value::array({"a", "b"}));
-  EXPECT_EQ(json::value_to_json_text(ipc_error_to_json_value(full), false, false),
-            R"({"code":"fence_not_found","details":{"candidates":["a","b"]},"hint":"run fence list","message":"no fence"})");
+  EXPECT_EQ(
+      json::value_to_json_text(ipc_error_to_json_value(full), false, false),
+      R"({"code":"fence_not_found","details":{"candidates":["a","b"]},"hint":"run fence list","message":"no fence"})");
   IpcError empty_hint = bare;
   empty_hint.hint = "";
   EXPECT_EQ(json::value_to_json_text(ipc_error_to_json_value(empty_hint), false, false),
@@ -82,12 +83,14 @@ TEST(ReadResponse, Accepted) {
        {false, std::nullopt, err, std::nullopt}},
       {R"({"ok":false,"error":{"code":"ambiguous_fence","message":"two","hint":"pick one","details":[1]}})",
        {false, std::nullopt, detailed, std::nullopt}},
-      {R"({"ok":false,"error":["ambiguous_fence","two","pick one",[1]]})", {false, std::nullopt, detailed, std::nullopt}},
+      {R"({"ok":false,"error":["ambiguous_fence","two","pick one",[1]]})",
+       {false, std::nullopt, detailed, std::nullopt}},
       {R"({"ok":false,"error":["internal","x"]})", {false, std::nullopt, err, std::nullopt}},
       {R"([true])", {true, std::nullopt, std::nullopt, std::nullopt}},
       {R"([false,null,["internal","x"],"w"])", {false, std::nullopt, err, "w"}},
       {" \t{\"ok\":true} ", {true, std::nullopt, std::nullopt, std::nullopt}},
-      {R"({"ok":true,"result":{"title":"\u00e9"}})", {true, json::Value(json::Object{{"title", "é"}}), std::nullopt, std::nullopt}},
+      {R"({"ok":true,"result":{"title":"\u00e9"}})",
+       {true, json::Value(json::Object{{"title", "é"}}), std::nullopt, std::nullopt}},
   };
   const std::string deep = std::string(200, '[') + std::string(200, ']');
   cases.push_back({R"({"skipped":)" + deep + R"(,"ok":true})", {true, std::nullopt, std::nullopt, std::nullopt}});
@@ -100,7 +103,8 @@ TEST(ReadResponse, Accepted) {
     cases.push_back({R"({"ok":true,"skipped":)" + *skipped + "}", {true, std::nullopt, std::nullopt, std::nullopt}});
   }
   const std::string fifty_mb(50 << 20, 'r');
-  cases.push_back({R"({"ok":true,"result":")" + fifty_mb + "\"}", {true, json::Value(fifty_mb), std::nullopt, std::nullopt}});
+  cases.push_back(
+      {R"({"ok":true,"result":")" + fifty_mb + "\"}", {true, json::Value(fifty_mb), std::nullopt, std::nullopt}});
   for (const GoodReply& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
     auto r = deserialize_response_json(c.text);
@@ -141,7 +145,8 @@ TEST(ReadResponse, RejectedWithMessageAndPosition) {
       {R"({"ok":false,"error":[]})", "invalid length 0, expected struct IpcError with 4 elements at line 1 column 22"},
       {R"({"ok":false,"error":["usage"]})",
        "invalid length 1, expected struct IpcError with 4 elements at line 1 column 29"},
-      {R"({"ok":false,"error":"usage"})", R"(invalid type: string "usage", expected struct IpcError at line 1 column 27)"},
+      {R"({"ok":false,"error":"usage"})",
+       R"(invalid type: string "usage", expected struct IpcError at line 1 column 27)"},
       {R"({"ok":false,"error":{"code":"usage","message":"m","hint":1}})",
        "invalid type: integer `1`, expected a string at line 1 column 58"},
       {R"({"ok":true,"result":)" + std::string(200, '['), "recursion limit exceeded at line 1 column 147"},

@@ -79,8 +79,8 @@ TEST(ReaderSyntax, MessagesAndPositions) {
       {"\"\xff\"", "invalid unicode code point at line 1 column 2"},
       {"\"ok \xc3\"", "invalid unicode code point at line 1 column 5"},
       {"\"ok \xf0\x9f\x98", "EOF while parsing a string at line 1 column 7"},
-      {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 2"},  // encoded surrogate
-      {"\"\xc0\xaf\"", "invalid unicode code point at line 1 column 2"},      // overlong
+      {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 2"},      // encoded surrogate
+      {"\"\xc0\xaf\"", "invalid unicode code point at line 1 column 2"},          // overlong
       {"\"\xf4\x90\x80\x80\"", "invalid unicode code point at line 1 column 2"},  // beyond U+10FFFF
       {"\xef\xbb\xbf{}", "expected value at line 1 column 1"},
   };
@@ -96,8 +96,8 @@ TEST(ReaderSyntax, NestingBudgetOf128) {
   for (int i = 0; i < 128; ++i) objects += "{\"a\":";
   EXPECT_EQ(error_of(objects), "recursion limit exceeded at line 1 column 636");
   // Siblings give their unit back.
-  std::string wide = "[" + std::string(126, '[') + std::string(126, ']') + "," + std::string(126, '[') +
-                     std::string(126, ']') + "]";
+  std::string wide =
+      "[" + std::string(126, '[') + std::string(126, ']') + "," + std::string(126, '[') + std::string(126, ']') + "]";
   EXPECT_TRUE(parse_json(wide).ok());
 }
 
@@ -301,9 +301,15 @@ TEST(ReaderMutation, DamagedTextNeverCrashes) {
     for (int k = 0, edits = 1 + static_cast<int>(next() % 3); k < edits; ++k) {
       std::size_t at = next() % text.size();
       switch (next() % 3) {
-        case 0: text[at] = replacements[next() % (sizeof replacements - 1)]; break;
-        case 1: text.erase(at, 1); break;
-        default: text.insert(at, 1, replacements[next() % (sizeof replacements - 1)]); break;
+        case 0:
+          text[at] = replacements[next() % (sizeof replacements - 1)];
+          break;
+        case 1:
+          text.erase(at, 1);
+          break;
+        default:
+          text.insert(at, 1, replacements[next() % (sizeof replacements - 1)]);
+          break;
       }
       if (text.empty()) text.push_back('x');
     }

@@ -71,28 +71,28 @@ struct Enum<demo::Only> {
 template <>
 struct Record<demo::Set> {
   static constexpr std::string_view name = "Set";
-  static constexpr auto fields = std::make_tuple(field("defaultTarget", &demo::Set::default_target),
-                                                 field("keepUpdated", &demo::Set::keep_updated),
-                                                 field("list", &demo::Set::list));
+  static constexpr auto fields =
+      std::make_tuple(field("defaultTarget", &demo::Set::default_target),
+                      field("keepUpdated", &demo::Set::keep_updated), field("list", &demo::Set::list));
 };
 
 template <>
 struct Record<demo::Rule> {
   static constexpr std::string_view name = "Rule";
   static constexpr std::string_view doc = "One rule.";
-  static constexpr auto fields = std::make_tuple(
-      field("id", &demo::Rule::id, Need::Required, "The rule's id."), field("name", &demo::Rule::name),
-      field("enabled", &demo::Rule::enabled), field("priorityClass", &demo::Rule::priority_class),
-      field("x", &demo::Rule::x), field("scale", &demo::Rule::scale),
-      field("template", &demo::Rule::tmpl, Need::Defaulted, "Optional template."));
+  static constexpr auto fields =
+      std::make_tuple(field("id", &demo::Rule::id, Need::Required, "The rule's id."), field("name", &demo::Rule::name),
+                      field("enabled", &demo::Rule::enabled), field("priorityClass", &demo::Rule::priority_class),
+                      field("x", &demo::Rule::x), field("scale", &demo::Rule::scale),
+                      field("template", &demo::Rule::tmpl, Need::Defaulted, "Optional template."));
 };
 
 template <>
 struct Record<demo::Reply> {
   static constexpr std::string_view name = "Reply";
-  static constexpr auto fields = std::make_tuple(field("ok", &demo::Reply::ok),
-                                                 field("result", &demo::Reply::result, Need::Defaulted),
-                                                 field("warning", &demo::Reply::warning, Need::Defaulted));
+  static constexpr auto fields =
+      std::make_tuple(field("ok", &demo::Reply::ok), field("result", &demo::Reply::result, Need::Defaulted),
+                      field("warning", &demo::Reply::warning, Need::Defaulted));
 };
 
 template <>
@@ -107,9 +107,8 @@ struct Record<demo::Doc> {
 template <>
 struct Record<demo::Rect> {
   static constexpr std::string_view name = "Rect";
-  static constexpr auto fields =
-      std::make_tuple(field("x", &demo::Rect::x), field("y", &demo::Rect::y), field("w", &demo::Rect::w),
-                      field("h", &demo::Rect::h));
+  static constexpr auto fields = std::make_tuple(field("x", &demo::Rect::x), field("y", &demo::Rect::y),
+                                                 field("w", &demo::Rect::w), field("h", &demo::Rect::h));
 };
 
 }  // namespace rared::json
@@ -216,7 +215,7 @@ TEST(RecordRead, MessagesAndPositions) {
       {R"({"keepUpdated":1})", "invalid type: integer `1`, expected a boolean at line 1 column 16"},
       {R"({"keepUpdated":nul})", "expected ident at line 1 column 19"},
       {R"({"keepUpdated":nu)", "EOF while parsing a value at line 1 column 17"},
-            // Arrays: exactly the fields, in order.
+      // Arrays: exactly the fields, in order.
       {R"(["inbox",true,[7]])", "<ok>"},
       {R"(["inbox",true])", "invalid length 2, expected struct Set with 3 elements at line 1 column 14"},
       {R"([])", "invalid length 0, expected struct Set with 3 elements at line 1 column 2"},
@@ -226,7 +225,8 @@ TEST(RecordRead, MessagesAndPositions) {
       {"[\"inbox\",true,[]] \n\t\r ", "<ok>"},
       // Unknown members are skipped whatever they hold, even when nested deeply.
       {R"({"defaultTarget":"inbox","x":{"y":[1,{"z":null}]},"keepUpdated":false,"list":[]})", "<ok>"},
-      {"{\"u\":" + std::string(200, '[') + std::string(200, ']') + R"(,"defaultTarget":"inbox","keepUpdated":false,"list":[]})",
+      {"{\"u\":" + std::string(200, '[') + std::string(200, ']') +
+           R"(,"defaultTarget":"inbox","keepUpdated":false,"list":[]})",
        "<ok>"},
       {R"({"u":[1,],"defaultTarget":"inbox"})", "trailing comma at line 1 column 9"},
       {R"({"defaultTarget":"inbox","keepUpdated":false,"list":[]} )", "<ok>"},
@@ -249,7 +249,8 @@ TEST(RecordRead, DefaultedFieldsInArrayForm) {
   // Optional members still need their element; a defaulted one before a
   // required one makes the reported position larger than the count.
   EXPECT_EQ(error_of<demo::Doc>("[]"), "invalid length 1, expected struct Doc with 5 elements at line 1 column 2");
-  EXPECT_EQ(error_of<demo::Doc>("[null,1]"), "invalid length 4, expected struct Doc with 5 elements at line 1 column 8");
+  EXPECT_EQ(error_of<demo::Doc>("[null,1]"),
+            "invalid length 4, expected struct Doc with 5 elements at line 1 column 8");
   auto doc = parse_json_as<demo::Doc>("[null,1,{},[1,2],null]").value();
   EXPECT_EQ(doc.version, 1u);
   EXPECT_EQ(doc.pair[1], 2.0f);
@@ -279,9 +280,10 @@ TEST(RecordRead, OptionalAndDefaultedMembers) {
   // Null is a value only for optional members.
   EXPECT_EQ(error_of<demo::Doc>(R"({"version":1,"items":null})"),
             "invalid type: null, expected a map at line 1 column 25");
-  auto doc = parse_json_as<demo::Doc>(
-                 R"({"version":4294967295,"items":{"b":["fence",true,[]],"a":{"defaultTarget":{"inbox":null},"keepUpdated":false,"list":[1]}},"pair":[1e39,-0.5]})")
-                 .value();
+  auto doc =
+      parse_json_as<demo::Doc>(
+          R"({"version":4294967295,"items":{"b":["fence",true,[]],"a":{"defaultTarget":{"inbox":null},"keepUpdated":false,"list":[1]}},"pair":[1e39,-0.5]})")
+          .value();
   EXPECT_EQ(doc.version, 4294967295u);
   EXPECT_EQ(doc.items.size(), 2u);
   EXPECT_EQ(doc.items["b"].default_target, demo::Side::Fence);
@@ -319,7 +321,8 @@ TEST(EnumRead, NameOrSingleMemberObject) {
   };
   for (const auto& c : cases) EXPECT_EQ(error_of<demo::Class>(c.text), c.error) << c.text;
   EXPECT_EQ(parse_json_as<demo::Class>(R"({"custom":null})").value(), demo::Class::Custom);
-  EXPECT_EQ(error_of<demo::Side>(R"("desktop")"), "unknown variant `desktop`, expected `inbox` or `fence` at line 1 column 9");
+  EXPECT_EQ(error_of<demo::Side>(R"("desktop")"),
+            "unknown variant `desktop`, expected `inbox` or `fence` at line 1 column 9");
   EXPECT_EQ(error_of<demo::Only>(R"("two")"), "unknown variant `two`, expected `one` at line 1 column 5");
   EXPECT_EQ(error_of<std::vector<std::vector<std::vector<demo::Only>>>>("[[[{\"one\":null}]]]"), "<ok>");
   // The object form takes one unit of the nesting budget.
@@ -342,7 +345,8 @@ TEST(UuidRead, FormsAndReasons) {
   EXPECT_EQ(error_of<rared::json::Uuid>("\"{67E55044-10B1-426F-9247-BB680E5FE0C8}\""), "<ok>");
   EXPECT_EQ(error_of<rared::json::Uuid>("\"Work\""),
             "UUID parsing failed: invalid character: found `W` at 1 at line 1 column 6");
-  EXPECT_EQ(error_of<rared::json::Uuid>("5"), "invalid type: integer `5`, expected a formatted UUID string at line 1 column 1");
+  EXPECT_EQ(error_of<rared::json::Uuid>("5"),
+            "invalid type: integer `5`, expected a formatted UUID string at line 1 column 1");
   EXPECT_EQ(value_error_of<rared::json::Uuid>("\"abc\""), "UUID parsing failed: invalid length: found 3");
 }
 
@@ -384,7 +388,8 @@ TEST(RecordFromValue, MessagesWithoutLocation) {
   EXPECT_EQ(from_json_value<demo::Rect>(parse_json("[10,20,300,200]").value()).value(), (demo::Rect{10, 20, 300, 200}));
 
   EXPECT_EQ(value_error_of<demo::Doc>("[]"), "invalid length 1, expected struct Doc with 5 elements");
-  EXPECT_EQ(value_error_of<demo::Doc>(R"({"version":1,"pair":[1,2,3]})"), "invalid length 3, expected fewer elements in array");
+  EXPECT_EQ(value_error_of<demo::Doc>(R"({"version":1,"pair":[1,2,3]})"),
+            "invalid length 3, expected fewer elements in array");
 }
 
 TEST(EnumFromValue, HeldValueForms) {
@@ -410,10 +415,9 @@ TEST(RecordWrite, DeclarationOrderAndOptionalMembers) {
   rule.priority_class = demo::Class::Custom;
   rule.x = -1920;
   rule.scale = 0.1f;
-  EXPECT_EQ(rared::json::to_json_text(rule),
-            R"({"id":"67e55044-10b1-426f-9247-bb680e5fe0c8","name":"a\"b\n)"
-            "\xe4\xb8\xad"
-            R"(","enabled":true,"priorityClass":"custom","x":-1920,"scale":0.1})");
+  EXPECT_EQ(rared::json::to_json_text(rule), R"({"id":"67e55044-10b1-426f-9247-bb680e5fe0c8","name":"a\"b\n)"
+                                             "\xe4\xb8\xad"
+                                             R"(","enabled":true,"priorityClass":"custom","x":-1920,"scale":0.1})");
   rule.tmpl = "";
   EXPECT_EQ(rared::json::to_json_text(rule).substr(rared::json::to_json_text(rule).size() - 15), R"(,"template":""})");
   // What is written reads back the same.
@@ -424,8 +428,9 @@ TEST(RecordWrite, DeclarationOrderAndOptionalMembers) {
   demo::Doc doc;
   doc.version = 1;
   doc.items["k"].list = {1, 2};
-  EXPECT_EQ(rared::json::to_json_text(doc),
-            R"({"version":1,"items":{"k":{"defaultTarget":"inbox","keepUpdated":false,"list":[1,2]}},"pair":[0.0,0.0],"limit":null})");
+  EXPECT_EQ(
+      rared::json::to_json_text(doc),
+      R"({"version":1,"items":{"k":{"defaultTarget":"inbox","keepUpdated":false,"list":[1,2]}},"pair":[0.0,0.0],"limit":null})");
   EXPECT_EQ(rared::json::value_to_json_text(rared::json::to_json_value(demo::Rect{1, 2, 3, 4}), false, false),
             R"({"h":4,"w":3,"x":1,"y":2})");
 }
@@ -440,8 +445,12 @@ TEST(RecordDeclaration, FieldsAreVisibleToSchemaBuilders) {
     if (!f.doc.empty()) line += " [" + std::string(f.doc) + "]";
     seen.push_back(line);
   });
-  std::vector<std::string> expected = {"id required uuid [The rule's id.]", "name required", "enabled required",
-                                       "priorityClass required", "x required", "scale required",
+  std::vector<std::string> expected = {"id required uuid [The rule's id.]",
+                                       "name required",
+                                       "enabled required",
+                                       "priorityClass required",
+                                       "x required",
+                                       "scale required",
                                        "template not-required optional [Optional template.]"};
   EXPECT_EQ(seen, expected);
   static_assert(rared::json::field_count<demo::Rule>() == 7);

@@ -71,7 +71,8 @@ TEST(SchemaBuilder, DescriptionsAndDefaultsSitBesideTheSchema) {
   Value ref = nullable(SchemaBuilder::reference("Rect"));
   insert_description(ref, "Line one\nline two");
   insert_default(ref, Value());
-  EXPECT_SCHEMA(ref, R"({"anyOf":[{"$ref":"#/$defs/Rect"},{"type":"null"}],"description":"Line one\nline two","default":null})");
+  EXPECT_SCHEMA(
+      ref, R"({"anyOf":[{"$ref":"#/$defs/Rect"},{"type":"null"}],"description":"Line one\nline two","default":null})");
 
   Value plain = bool_schema();
   insert_description(plain, "");
@@ -108,7 +109,8 @@ TEST(SchemaBuilder, EnumForms) {
       {EnumSchema().data("fence", uuid_schema()).unit("inbox").finish(),
        R"({"oneOf":[{"type":"string","enum":["inbox"]},{"type":"object","properties":{"fence":{"type":"string","format":"uuid"}},
            "required":["fence"],"additionalProperties":false}]})"},
-      {EnumSchema().unit("x").unit("y").finish("The enum."), R"({"type":"string","enum":["x","y"],"description":"The enum."})"},
+      {EnumSchema().unit("x").unit("y").finish("The enum."),
+       R"({"type":"string","enum":["x","y"],"description":"The enum."})"},
   };
   for (const auto& c : cases) EXPECT_SCHEMA(c.schema, c.expected);
 
@@ -128,7 +130,9 @@ TEST(SchemaBuilder, EmbedMergesAtItsPlace) {
   insert_property(outer, "index", false, uint_schema());
   embed(outer, inner);
   insert_property(outer, "extra", false, bool_schema());
-  EXPECT_SCHEMA(outer, R"({"type":"object","description":"Inner text.","properties":{"index":{"type":"integer","format":"uint","minimum":0},
+  EXPECT_SCHEMA(
+      outer,
+      R"({"type":"object","description":"Inner text.","properties":{"index":{"type":"integer","format":"uint","minimum":0},
                            "id":{"type":"string","format":"uuid"},"note":{"type":["string","null"]},"extra":{"type":"boolean"}},
                            "required":["index","id","extra"]})");
   insert_description(outer, "Outer text.");
@@ -179,8 +183,9 @@ TEST(SchemaBuilder, RootDocumentCollectsEachDefinitionOnce) {
 
   Value tree = root_schema_document("Tree", tree_schema);
   ASSERT_NE(tree.find("$defs"), nullptr);
-  EXPECT_SCHEMA(*tree.find("$defs"),
-                R"({"Tree":{"type":"object","properties":{"children":{"type":"array","items":{"$ref":"#/$defs/Tree"}}},"required":["children"]}})");
+  EXPECT_SCHEMA(
+      *tree.find("$defs"),
+      R"({"Tree":{"type":"object","properties":{"children":{"type":"array","items":{"$ref":"#/$defs/Tree"}}},"required":["children"]}})");
 }
 
 // Declaration-driven: member types map to schemas by their C++ type.
@@ -214,10 +219,10 @@ namespace {
 enum class Size { Small, Large, Huge };
 struct Panel {
   std::string title;
-  std::optional<std::string> note;        // optional, no default
-  std::optional<Size> size;               // defaulted, written as null when empty
-  std::optional<std::string> tag;         // defaulted, left out when empty
-  bool pinned = true;                     // defaulted
+  std::optional<std::string> note;  // optional, no default
+  std::optional<Size> size;         // defaulted, written as null when empty
+  std::optional<std::string> tag;   // defaulted, left out when empty
+  bool pinned = true;               // defaulted
   std::vector<Size> sizes;
   std::uint64_t count = 0;
 };

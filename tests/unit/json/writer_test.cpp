@@ -12,8 +12,8 @@
 namespace {
 
 using rared::json::Array;
-using rared::json::Value;
 using rared::json::format_f64;
+using rared::json::Value;
 using rared::json::value_to_json_text;
 
 TEST(FormatF64, PositionalAndExponentForms) {

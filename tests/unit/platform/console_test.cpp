@@ -39,10 +39,7 @@ TEST(ConsoleOutput, CharactersSplitBetweenWritesAreShownWhole) {
   };
   const Case cases[] = {
       {"a two-byte character split", {"caf\xC3", "\xA9\n"}, {u"caf", u"\u00E9\n"}, u""},
-      {"a four-byte character byte by byte",
-       {"\xF0", "\x9F", "\x8E", "\x89!"},
-       {u"", u"", u"", u"\U0001F389!"},
-       u""},
+      {"a four-byte character byte by byte", {"\xF0", "\x9F", "\x8E", "\x89!"}, {u"", u"", u"", u"\U0001F389!"}, u""},
       {"a three-byte character in two", {"\xE6\x9D", "\xB1"}, {u"", u"\u6771"}, u""},
       {"whole characters pass at once", {"Z\xC3\xBCrich \xF0\x9F\x8E\x89"}, {u"Z\u00FCrich \U0001F389"}, u""},
       // The held start meets a byte that cannot continue it: U+FFFD, then the byte.
@@ -78,10 +75,11 @@ TEST(ConsoleOutput, IncompleteTailLengths) {
       {"x\xE6\x9D", 2},
       {"x\xF0\x9F\x8E", 3},
       {"\xF4\x8F\xBF", 3},
-      {"\x9F\x8E\x89", 0},  // continuation bytes without a start
+      {"\x9F\x8E\x89", 0},  // continuation bytes without a
+                            // start
       {"\xC0", 0},          // never a valid start
       {"\xF5\x80", 0},
-      {"\xF0\x8F", 0},      // overlong four-byte form
+      {"\xF0\x8F", 0},  // overlong four-byte form
   };
   for (const Case& c : cases) EXPECT_EQ(incomplete_utf8_tail(c.bytes), c.tail) << testing::PrintToString(c.bytes);
 }
@@ -94,14 +92,27 @@ TEST(ConsoleInput, WideReadsBecomeUtf8) {
     bool ended;  // the last read ended the input
   };
   const Case cases[] = {
-      {"a line typed", {u"{\"list\":[\"Z\u00FCrich \u6771\u4EAC\"]}\r\n"},
-       "{\"list\":[\"Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC\"]}\r\n", false},
-      {"a pair split between reads", {u"a\xD83C", u"\xDF89" u"b"}, "a\xF0\x9F\x8E\x89" "b", false},
+      {"a line typed",
+       {u"{\"list\":[\"Z\u00FCrich \u6771\u4EAC\"]}\r\n"},
+       "{\"list\":[\"Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC\"]}\r\n",
+       false},
+      {"a pair split between reads",
+       {u"a\xD83C",
+        u"\xDF89"
+        u"b"},
+       "a\xF0\x9F\x8E\x89"
+       "b",
+       false},
       // Ctrl+Z at the start of a line ends the input; the rest of that read goes.
       {"Ctrl+Z on a line of its own", {u"one\r\n", u"\x1A\r\n"}, "one\r\n", true},
       {"Ctrl+Z after a line in the same read", {u"one\n\x1Arest"}, "one\n", true},
       {"Ctrl+Z first of all", {u"\x1A"}, "", true},
-      {"Ctrl+Z inside a line is a character", {u"a\x1A" u"b\r\n"}, "a\x1A" "b\r\n", false},
+      {"Ctrl+Z inside a line is a character",
+       {u"a\x1A"
+        u"b\r\n"},
+       "a\x1A"
+       "b\r\n",
+       false},
       // An unpaired surrogate keeps a form that is not UTF-8, so it is refused later.
       {"an unpaired surrogate at the end", {u"x\xD83C"}, "x\xED\xA0\xBC", false},
       {"an unpaired low surrogate", {u"\xDF89y"}, "\xED\xBE\x89y", false},

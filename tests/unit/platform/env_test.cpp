@@ -20,7 +20,9 @@ TEST(Env, ReadsUnsetEmptyAndNonAsciiValues) {
   EXPECT_EQ(empty.value, "");
 
   // Beyond the ANSI code page on Windows: must come through the wide API.
-  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x89\xC2\xA0";
+  const std::string text =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x8E\x89\xC2\xA0";
   ASSERT_TRUE(set_env(name, text).ok());
   EnvValue v = get_env(name);
   EXPECT_EQ(v.state, EnvValue::State::value);

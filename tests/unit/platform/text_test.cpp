@@ -27,24 +27,28 @@ TEST(Utf8, ValidityTable) {
       {"plain ascii", true},
       {"plain ascii text that is long enough", true},
       {"B\xC3\xBCro", true},
-      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},          // é € 😀
-      {"\xE6\xA1\x8C\xE9\x9D\xA2 \xF0\x9F\x98\x80", true},      // 桌面 😀
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},       // é € 😀
+      {"\xE6\xA1\x8C\xE9\x9D\xA2 \xF0\x9F\x98\x80", true},  // 桌面 😀
       {"\xE2\x9C\x93", true},
       {"\xF0\x9D\x84\x9E", true},
-      {"\xEF\xBF\xBF", true},                                  // U+FFFF
-      {"\xF4\x8F\xBF\xBF", true},                              // U+10FFFF
-      {"\xC0\xAF", false},                                     // overlong
-      {"\xE0\x80\xAF", false},                                 // overlong
-      {"\xED\xA0\x80", false},                                 // surrogate
-      {"\xF4\x90\x80\x80", false},                             // above U+10FFFF
-      {"\xC3", false},                                         // cut short
-      {"abcdefgh\xE6\xA1", false},                             // cut short after a word of ASCII
+      {"\xEF\xBF\xBF", true},       // U+FFFF
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+      {"\xC0\xAF", false},          // overlong
+      {"\xE0\x80\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xC3", false},              // cut short
+      {"abcdefgh\xE6\xA1", false},  // cut short after a word of ASCII
       {"a\xFF", false},
       {"\xFF", false},
       {"\x80", false},
       {"a\x80", false},
-      {"0123456789abcde\x80" "0123456789abcdef", false},        // in the middle of a long ASCII run
-      {"0123456789abcdef0123456\xC3\xA9" "89abcdef", true},
+      {"0123456789abcde\x80"
+       "0123456789abcdef",
+       false},  // in the middle of a long ASCII run
+      {"0123456789abcdef0123456\xC3\xA9"
+       "89abcdef",
+       true},
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
 }
@@ -91,9 +95,9 @@ TEST(Utf8, FirstError) {
 // The validator skips ASCII a word at a time; reading one character after
 // the other must find the same first error on any text.
 TEST(Utf8, FastValidatorAgreesWithCharacterByCharacter) {
-  const std::string pieces[] = {"a", "abcdefgh", "\x7F", std::string(1, '\0'), "\xC3\xA9", "\xE2\x82\xAC",
-                                "\xF0\x9F\x98\x80", "\x80", "\xBF", "\xC2", "\xE0\xA0", "\xED\xA0\x80",
-                                "\xF4\x90", "\xFF", "\xC0\xAF"};
+  const std::string pieces[] = {
+      "a",    "abcdefgh", "\x7F",     std::string(1, '\0'), "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80",
+      "\xBF", "\xC2",     "\xE0\xA0", "\xED\xA0\x80",       "\xF4\x90", "\xFF",         "\xC0\xAF"};
   std::mt19937 random(17);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
@@ -138,15 +142,21 @@ TEST(Utf8, DecodeAndEncode) {
 
 TEST(Utf8, Utf16Conversions) {
   EXPECT_EQ(utf8_to_utf16("a\xC3\xA9\xF0\x9F\x98\x80"), u"a\u00E9\U0001F600");
-  EXPECT_EQ(utf8_to_utf16("a\xFF" "b\xC3"), u"a\uFFFDb\uFFFD");
+  EXPECT_EQ(utf8_to_utf16("a\xFF"
+                          "b\xC3"),
+            u"a\uFFFDb\uFFFD");
   bool ok = true;
   EXPECT_EQ(utf16_to_utf8(u"x\U0001F600", true, &ok), "x\xF0\x9F\x98\x80");
   EXPECT_TRUE(ok);
   const std::u16string lone = {u'a', char16_t(0xD800), u'b'};
-  EXPECT_EQ(utf16_to_utf8(lone, true, &ok), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(utf16_to_utf8(lone, true, &ok),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_FALSE(ok);
   const std::string generalized = utf16_to_utf8(lone, false);
-  EXPECT_EQ(generalized, "a\xED\xA0\x80" "b");
+  EXPECT_EQ(generalized,
+            "a\xED\xA0\x80"
+            "b");
   EXPECT_FALSE(is_valid_utf8(generalized));
   EXPECT_EQ(generalized_utf8_to_utf16(generalized), lone);
 }
@@ -165,7 +175,9 @@ TEST(Utf16ToUtf8, UnpairedSurrogatesStayDetectable) {
   std::u16string lone_high = u"a";
   lone_high.push_back(static_cast<char16_t>(0xD800));
   lone_high.push_back(u'b');
-  EXPECT_EQ(utf16_to_utf8(lone_high, false), "a\xed\xa0\x80" "b");
+  EXPECT_EQ(utf16_to_utf8(lone_high, false),
+            "a\xed\xa0\x80"
+            "b");
   std::u16string lone_low(1, static_cast<char16_t>(0xDC00));
   EXPECT_EQ(utf16_to_utf8(lone_low, false), "\xed\xb0\x80");
   std::u16string reversed = {static_cast<char16_t>(0xDC00), static_cast<char16_t>(0xD800)};
@@ -176,10 +188,19 @@ TEST(Utf16ToUtf8, UnpairedSurrogatesStayDetectable) {
 
 TEST(WhiteSpace, TrimsTheUnicodeProperty) {
   EXPECT_EQ(trim_white_space("\t\n\v\f\r x \xC2\x85"), "x");
-  EXPECT_EQ(trim_white_space("\xE2\x80\x80\xE2\x80\x8A" "a b" "\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F"), "a b");
+  EXPECT_EQ(trim_white_space("\xE2\x80\x80\xE2\x80\x8A"
+                             "a b"
+                             "\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F"),
+            "a b");
   // Zero-width space (U+200B) and the byte-order mark are not White_Space.
-  EXPECT_EQ(trim_white_space("\xE2\x80\x8B" "a"), "\xE2\x80\x8B" "a");
-  EXPECT_EQ(trim_white_space("\xEF\xBB\xBF" "a"), "\xEF\xBB\xBF" "a");
+  EXPECT_EQ(trim_white_space("\xE2\x80\x8B"
+                             "a"),
+            "\xE2\x80\x8B"
+            "a");
+  EXPECT_EQ(trim_white_space("\xEF\xBB\xBF"
+                             "a"),
+            "\xEF\xBB\xBF"
+            "a");
   // Bytes that are not UTF-8 stop the trim instead of being taken apart.
   EXPECT_EQ(trim_white_space_end("a\xA0"), "a\xA0");
   EXPECT_EQ(trim_white_space_end("a\r\n"), "a");
@@ -221,13 +242,12 @@ TEST(QuotedText, PrintableTable) {
     bool printable;
   };
   const Case cases[] = {
-      {U' ', true},        {U'~', true},        {0x1F, false},       {0x7F, false},       {0x9F, false},
-      {0xA0, true},        {0xAD, false},       {0x300, true},       {0x36F, true},       {0x34F, false},
-      {0x200A, true},      {0x200B, false},     {0x2027, true},      {0x2028, false},     {0x202F, true},
-      {0xD7FF, true},      {0xD800, false},     {0xF8FF, false},     {0xF900, true},      {0xFDD0, false},
-      {0xFEFF, false},     {0xFFFB, false},     {0xFFFC, true},      {0xFFFD, true},      {0xFFFE, false},
-      {0x1F600, true},     {0x1FFFF, false},    {0xE0001, false},    {0xE0100, false},    {0x1D17A, false},   {0x1D17B, true},
-      {0xF0000, false},    {0x10FFFF, false},
+      {U' ', true},    {U'~', true},     {0x1F, false},     {0x7F, false},    {0x9F, false},    {0xA0, true},
+      {0xAD, false},   {0x300, true},    {0x36F, true},     {0x34F, false},   {0x200A, true},   {0x200B, false},
+      {0x2027, true},  {0x2028, false},  {0x202F, true},    {0xD7FF, true},   {0xD800, false},  {0xF8FF, false},
+      {0xF900, true},  {0xFDD0, false},  {0xFEFF, false},   {0xFFFB, false},  {0xFFFC, true},   {0xFFFD, true},
+      {0xFFFE, false}, {0x1F600, true},  {0x1FFFF, false},  {0xE0001, false}, {0xE0100, false}, {0x1D17A, false},
+      {0x1D17B, true}, {0xF0000, false}, {0x10FFFF, false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_printable(c.c), c.printable) << std::hex << static_cast<std::uint32_t>(c.c);
 }
@@ -289,8 +309,6 @@ TEST(Thread, DetachedThreadRunsWithItsName) {
   }
 }
 
-TEST(Process, ExitsWithCode) {
-  EXPECT_EXIT(exit_process(7), ::testing::ExitedWithCode(7), "");
-}
+TEST(Process, ExitsWithCode) { EXPECT_EXIT(exit_process(7), ::testing::ExitedWithCode(7), ""); }
 
 }  // namespace
