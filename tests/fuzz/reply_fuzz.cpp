@@ -6,7 +6,6 @@
 
 #include "fuzz_check.h"
 #include "ipc/response.h"
-#include "ipc/text.h"
 #include "platform/text.h"
 
 using namespace rared;
@@ -16,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The client hands the reader one line: everything before the first line feed.
   line = line.substr(0, line.find('\n'));
   if (!platform::is_valid_utf8(line)) return 0;  // refused before any reading
-  line = ipc::trim_white_space_end(line);
+  line = platform::trim_white_space_end(line);
 
   auto response = ipc::deserialize_response_json(line);
   if (!response) {
