@@ -9,13 +9,14 @@
 #include "core/config_load.h"
 #include "core/config_report.h"
 #include "fuzz_check.h"
+#include "platform/text.h"
 
 using namespace rared;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::as_text(data, size);
   // The file's bytes must be UTF-8 before the loader sees them.
-  if (!core::is_valid_utf8(text)) return 0;
+  if (!platform::is_valid_utf8(text)) return 0;
 
   auto loaded = core::load_config_text(text);
   auto read = core::read_config_json(text);

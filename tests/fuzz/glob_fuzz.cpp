@@ -10,6 +10,7 @@
 #include "core/glob.h"
 #include "core/unicode_case.h"
 #include "fuzz_check.h"
+#include "platform/text.h"
 
 using namespace rared;
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view pattern = rest.substr(0, plen);
   const std::string_view name = rest.substr(plen, kMaxName);
 
-  Reference ref(core::decode_utf8(pattern), core::decode_utf8(name));
+  Reference ref(platform::utf8_to_utf32(pattern), platform::utf8_to_utf32(name));
   const bool expected = ref.match(0, 0);
   const bool got = core::glob_match(pattern, name);
   const std::string shown = std::string(pattern) + " / " + std::string(name);
