@@ -1,6 +1,6 @@
 // The log-tail chooser of `log`, against the plain definition: the last N
 // lines of the file, where only a line feed ends a line and the file's final
-// line feed separates nothing; the chosen text must be UTF-8.
+// line feed separates nothing; the whole file must be UTF-8.
 //
 // Input: one byte for N (0 to 31; 0 means the whole file), one byte for how
 // many times the rest repeats to make the file (1 to 256, so files reach past
@@ -53,15 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto reader = platform::FileReader::open("/proc/self/fd/" + std::to_string(fd));
   fuzz::check(reader.ok(), "open the log");
-  auto tail = cli::read_log_tail(*reader, lines);
-  const std::string expected = expected_tail(file, lines);
-  if (!platform::is_valid_utf8(expected)) {
-    fuzz::check(!tail && tail.error() == platform::invalid_utf8_message, "a tail that is not UTF-8 is refused",
-                tail ? tail->text : tail.error());
+  auto tail = cli::find_log_tail(*reader, lines);
+  if (!platform::is_valid_utf8(file)) {
+    fuzz::check(!tail && tail.error() == platform::invalid_utf8_message, "a file that is not UTF-8 is refused",
+                tail ? "" : tail.error());
     return 0;
   }
-  fuzz::check(tail.ok(), "a UTF-8 tail is read", tail.ok() ? "" : tail.error());
-  fuzz::check(tail->text == expected, "the tail is the last lines");
+  fuzz::check(tail.ok(), "a UTF-8 file is read", tail.ok() ? "" : tail.error());
+  std::string printed;
+  auto copied = cli::copy_log_tail(*reader, *tail, [&](std::string_view bytes) {
+    printed += bytes;
+    return true;
+  });
+  fuzz::check(copied.ok(), "the tail is copied", copied.ok() ? "" : copied.error());
+  fuzz::check(printed == expected_tail(file, lines), "the tail is the last lines");
   fuzz::check(tail->end == file.size(), "following goes on at the end of the file");
   return 0;
 }
