@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (build/fuzz, clang, ASan + UBSan) and runs each
-# over a copy of its seed corpus.
+# over a copy of its starting corpus.
 # Usage: scripts/fuzz.sh [SECONDS]     each target for SECONDS (default 60)
 #        scripts/fuzz.sh --runs N      each target for N inputs (the CI pass)
 # FUZZ_JOBS targets run side by side (default 1); FUZZ_TARGETS="json glob"
-# picks some. New corpus entries go to build/fuzz/corpus/<target> (the seeds
+# picks some. New corpus entries go to build/fuzz/corpus/<target> (the starting inputs
 # in tests/fuzz/corpus stay as they are); a finding leaves its reproducer in
 # build/fuzz/findings/<target>/ and the log in build/fuzz/logs/<target>.log,
 # and the script exits 1. Replay one with: build/fuzz/tests/fuzz/fuzz_<target> FILE
@@ -15,7 +15,7 @@ cd "$root"
 limit=(-max_total_time=60)
 case "${1:-}" in
   "") ;;
-  # A fixed seed makes the short pass the same on every run.
+  # The same random start makes the short pass the same on every run.
   --runs) limit=(-runs="${2:?--runs needs a count}" -seed=1) ;;
   *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS] | --runs N" >&2; exit 2 ;;
   *) limit=(-max_total_time="$1") ;;
@@ -41,7 +41,7 @@ run_one() {
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings" "$dir/logs"
   # The fuzzer writes into (and reduces) the corpus it is given: it gets a copy
-  # of the seeds, never the checked-in folder.
+  # of the starting inputs, never the checked-in folder.
   cp -n "tests/fuzz/corpus/$t/"* "$corpus/"
   local status=0
   "$dir/tests/fuzz/fuzz_$t" "${limit[@]}" -max_len="${max_len[$t]}" -timeout=25 -rss_limit_mb=4096 \
