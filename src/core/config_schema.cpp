@@ -97,8 +97,9 @@ void apply_kind_tag_to_variant_schema(Value& schema, std::string_view tag) {
   props->set("kind", std::move(tag_schema));
   Value* req = schema.find("required");
   if (req == nullptr) req = &schema.set("required", Value::array());
-  auto& list = req->as_array();
-  list.insert(list.begin(), Value("kind"));
+  json::Array list{Value("kind")};
+  for (Value& name : req->as_array()) list.push_back(std::move(name));
+  *req = Value(std::move(list));
 }
 
 Value config_json_schema(SchemaBuilder& b) { return json::record_json_schema<Config>(b); }

@@ -57,7 +57,7 @@ bool from_held(const Held& h, T& out, std::string& error);
 namespace held_detail {
 
 inline bool enum_index(const Held& h, std::span<const std::string_view> names, std::size_t& index, std::string& error) {
-  auto find = [&](const std::string& s) {
+  auto find = [&](std::string_view s) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (names[i] == s) {
         index = i;

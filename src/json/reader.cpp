@@ -674,35 +674,36 @@ bool Reader::read_value_at(Value& out) {
         out = Value(std::move(items));
         return true;
       }
-      auto from = pending_.begin() + static_cast<std::ptrdiff_t>(base);
-      Array items(std::make_move_iterator(from), std::make_move_iterator(pending_.end()));
-      pending_.erase(from, pending_.end());
+      Array items;
+      pending_.move_tail(base, items);
       out = Value(std::move(items));
       return true;
     }
     case '{': {
       if (!begin_object()) return false;
-      Object members;
+      // Members gather on a stack of their own, so each object is allocated
+      // once at its final size and sorted once.
+      const std::size_t base = pending_members_.size();
       bool first = true;
       for (;;) {
         bool has = false;
         std::string_view key;
         if (!next_key(first, key, has)) return false;
         if (!has) break;
-        std::string name(key);
+        const std::size_t slot = pending_members_.size();
+        pending_members_.emplace_back(std::string(key), Value());
         if (!colon()) return false;
         if (peek() < 0) return fail_peek(syntax::kEofValue);
+        // The stack may move while the value is read: fill the slot after.
         Value v;
         if (!read_value_at(v)) return false;
-        // A repeated member replaces the earlier one.
-        if (members.empty() || members.rbegin()->first < name) {
-          members.emplace_hint(members.end(), std::move(name), std::move(v));
-        } else {
-          members.insert_or_assign(std::move(name), std::move(v));
-        }
+        pending_members_[slot].second = std::move(v);
       }
       if (!end_object()) return false;
-      out = Value(std::move(members));
+      auto from = pending_members_.begin() + static_cast<std::ptrdiff_t>(base);
+      // A repeated member replaces the earlier one.
+      out = Value(Object::from_members({std::make_move_iterator(from), std::make_move_iterator(pending_members_.end())}));
+      pending_members_.erase(from, pending_members_.end());
       return true;
     }
     default:

@@ -140,7 +140,8 @@ class Reader {
   std::size_t err_index_ = 0;
   std::string message_;
   std::string scratch_;
-  std::vector<Value> pending_;  // elements of the arrays being read
+  Array pending_;  // elements of the arrays being read
+  std::vector<std::pair<std::string, Value>> pending_members_;  // members of the objects being read
 };
 
 // Externally tagged enumerations: the variant's name in a string, or an object

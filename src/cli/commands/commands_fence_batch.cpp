@@ -79,7 +79,7 @@ namespace {
 
 std::string string_member_or_empty(const json::Value& value, std::string_view key) {
   const json::Value* member = value.find(key);
-  return member != nullptr && member->is_string() ? member->as_string() : std::string();
+  return std::string(member != nullptr && member->is_string() ? member->as_string() : std::string_view());
 }
 
 // These mean the application cannot take any further request of this run;

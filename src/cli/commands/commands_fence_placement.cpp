@@ -23,9 +23,10 @@ CommandResult output_of(ipc::IpcResult<ipc::ResultWithWarning> reply) {
   return CommandOutput{std::move(result.warning), std::move(result.value), 0};
 }
 
-const std::string* string_member(const json::Value& value, std::string_view key) {
+// The member's text, or `fallback` when it is missing or not a string.
+std::string string_member(const json::Value& value, std::string_view key, std::string_view fallback) {
   const json::Value* member = value.find(key);
-  return member != nullptr && member->is_string() ? &member->as_string() : nullptr;
+  return std::string(member != nullptr && member->is_string() ? member->as_string() : fallback);
 }
 
 // `--portal` made absolute the way the system resolves a full path; an
@@ -43,16 +44,13 @@ ipc::IpcResult<FenceGeometry> fetch_fence_geometry(const RunContext& ctx, const 
   auto reply = ipc::ipc_request(ctx, m::FencesGet{.fence = selector});
   if (!reply) return rared::fail(std::move(reply).error());
   const json::Value& fence = reply->value;
-  const std::string* id = string_member(fence, "id");
   if (const json::Value* rect_value = fence.find("rect")) {
-    if (auto rect = json::from_json_value<ipc::Rect>(*rect_value)) return FenceGeometry{id ? *id : selector, *rect};
+    if (auto rect = json::from_json_value<ipc::Rect>(*rect_value)) return FenceGeometry{string_member(fence, "id", selector), *rect};
   }
-  const std::string* title = string_member(fence, "title");
-  const std::string* monitor = string_member(fence, "monitor");
   return rared::fail(ipc::make_error(
       ipc::ErrorCode::unsupported,
-      "fence " + (title ? *title : selector) + " has no on-screen geometry: its monitor " +
-          (monitor ? *monitor : std::string("?")) + " is disconnected",
+      "fence " + string_member(fence, "title", selector) + " has no on-screen geometry: its monitor " +
+          string_member(fence, "monitor", "?") + " is disconnected",
       "Reconnect that monitor, or `fence move <FENCE> --monitor <ID>` (see `monitor list`) to bring the fence to a "
       "connected one"));
 }
@@ -99,8 +97,7 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
   auto second = ipc::ipc_request(ctx, m::FencesGet{.fence = geometry->id});
   if (!second) return rared::fail(std::move(second).error());
   const json::Value& reference_fence = second->value;
-  const std::string* title_member = string_member(reference_fence, "title");
-  const std::string reference_title = title_member ? *title_member : selector;
+  const std::string reference_title = string_member(reference_fence, "title", selector);
   const json::Value* monitor_member = reference_fence.find("monitor");
   const json::Value reference_monitor = monitor_member ? *monitor_member : json::Value();
 

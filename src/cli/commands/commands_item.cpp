@@ -82,7 +82,7 @@ CommandResult run_item_move(const RunContext& ctx, ItemCmd::Move& command) {
   if (!listed) return rared::fail(std::move(listed).error());
   std::vector<std::string> ids;
   if (listed->value.is_array()) {
-    for (json::Value& id : listed->value.as_array()) ids.push_back(std::move(id.as_string()));
+    for (json::Value& id : listed->value.as_array()) ids.emplace_back(id.as_string());
   }
   if (ids.empty()) {
     return rared::fail(ipc::make_error(

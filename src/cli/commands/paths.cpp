@@ -27,7 +27,7 @@ std::optional<std::string> config_path_from_status(const ipc::RunContext& ctx) {
   if (!reply) return std::nullopt;  // not running, busy, time-out, an application error: fall back
   const json::Value* path = reply->value.find("configPath");
   if (path == nullptr || !path->is_string()) return std::nullopt;
-  return path->as_string();
+  return std::string(path->as_string());
 }
 
 bool ascii_iequals(std::string_view a, std::string_view b) {

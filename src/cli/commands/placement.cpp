@@ -105,7 +105,7 @@ std::optional<std::string> OverlappingFenceTitles::next() {
     if (!rect) continue;
     if (!rects_overlap(rect_, *rect)) continue;
     const json::Value* title = fence.find("title");
-    if (title != nullptr && title->is_string()) return title->as_string();
+    if (title != nullptr && title->is_string()) return std::string(title->as_string());
   }
   return std::nullopt;
 }

@@ -83,8 +83,8 @@ TEST(DescribeCatalog, CommandRows) {
       EXPECT_TRUE(methods.count(row.find("method")->as_string())) << "not a request method";
     }
     // One plain ASCII line of summary; an example that runs this very command.
-    const std::string& summary = row.find("summary")->as_string();
-    const std::string& example = row.find("example")->as_string();
+    const std::string summary(row.find("summary")->as_string());
+    const std::string example(row.find("example")->as_string());
     EXPECT_FALSE(summary.empty());
     for (unsigned char c : summary + example) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(c);
     std::string head = "rared-avi " + std::string(e.command);

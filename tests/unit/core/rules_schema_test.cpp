@@ -104,7 +104,7 @@ TEST(RulesSchema, SharedDefinitionsInAnotherDocument) {
   EXPECT_EQ(dump(rule_set_subschema(b)), canonical(R"({"$ref":"#/$defs/RuleSet"})"));
   EXPECT_EQ(dump(rared::json::schema_of<Target>(b)), canonical(R"({"$ref":"#/$defs/Target"})"));
   EXPECT_EQ(b.definitions().size(), 8u);
-  EXPECT_EQ(dump(b.definitions().at("RuleSet")), canonical(kRuleSetBody));
+  EXPECT_EQ(dump(b.definitions().find("RuleSet")->second), canonical(kRuleSetBody));
   const std::string vec_tc = R"({"type":"array","items":{"$ref":"#/$defs/TypeCategory"}})";
   EXPECT_EQ(dump(vec_of_type_category_json_schema(b)), canonical(vec_tc));
 }

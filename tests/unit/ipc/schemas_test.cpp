@@ -52,7 +52,7 @@ std::vector<std::string> keys(const Value& v) {
 std::vector<std::string> strings(const Value& v) {
   std::vector<std::string> out;
   if (v.is_array())
-    for (const auto& e : v.as_array()) out.push_back(e.is_string() ? e.as_string() : dump(e));
+    for (const auto& e : v.as_array()) out.push_back(e.is_string() ? std::string(e.as_string()) : dump(e));
   return out;
 }
 
@@ -242,7 +242,7 @@ TEST(ErrorSchemas, ErrorCodeGroupsUndescribedCodesFirst) {
   // Together the entries name the 17 codes, each once, in declaration order
   // within the group and among the described ones.
   Strings named = strings(at(one_of[0], "/enum"));
-  for (std::size_t i = 1; i < one_of.size(); ++i) named.push_back(at(one_of[i], "/const").as_string());
+  for (std::size_t i = 1; i < one_of.size(); ++i) named.emplace_back(at(one_of[i], "/const").as_string());
   Strings undescribed(named.begin(), named.begin() + 6), described(named.begin() + 6, named.end());
   Strings expect_undescribed, expect_described;
   for (std::string_view n : error_code_names) {
