@@ -2,40 +2,97 @@
 
 namespace rared::json {
 
-bool read_held(Reader& r, Held& out) {
-  if (r.failed()) return false;
+namespace {
+
+Held::Kind kind_of(int first_byte) {
+  if (first_byte == '[') return Held::Kind::Array;
+  if (first_byte == '{') return Held::Kind::Object;
+  return Held::Kind::Scalar;
+}
+
+// Reads the next value as read_value would, keeping nothing: the same
+// failures at the same places, the same use of the nesting budget.
+bool walk(Reader& r) {
   const int c = r.peek();
   if (c == '[') {
     if (!r.begin_array()) return false;
-    out.kind = Held::Kind::Array;
     bool first = true;
     for (;;) {
       bool has = false;
       if (!r.next_element(first, has)) return false;
       if (!has) break;
-      out.items.emplace_back();
-      if (!read_held(r, out.items.back())) return false;
+      if (!walk(r)) return false;
     }
     return r.end_array();
   }
   if (c == '{') {
     if (!r.begin_object()) return false;
-    out.kind = Held::Kind::Object;
     bool first = true;
     for (;;) {
       bool has = false;
       std::string_view key;
       if (!r.next_key(first, key, has)) return false;
       if (!has) break;
-      out.keys.emplace_back(key);
-      if (!r.colon()) return false;
-      out.items.emplace_back();
-      if (!read_held(r, out.items.back())) return false;
+      if (!r.colon() || !walk(r)) return false;
     }
     return r.end_object();
   }
-  out.kind = Held::Kind::Scalar;
-  return r.read_value(out.scalar);
+  Value scalar;
+  return r.read_value(scalar);
+}
+
+}  // namespace
+
+bool read_held(Reader& r, Held& out) {
+  if (r.failed()) return false;
+  const int c = r.peek();
+  const std::size_t start = r.offset();
+  if (!walk(r)) return false;
+  out.kind = kind_of(c);
+  out.text = r.text().substr(start, r.offset() - start);
+  return true;
+}
+
+Value Held::scalar() const {
+  Reader r(text);
+  Value v;
+  r.read_value(v);  // held text has been read once already
+  return v;
+}
+
+bool each_child(const Held& h, const std::function<bool(std::string_view, const Held&)>& visit) {
+  if (h.kind == Held::Kind::Scalar) return true;
+  Reader r(h.text);
+  const bool object = h.kind == Held::Kind::Object;
+  r.peek();
+  r.bump();  // the opening bracket or brace
+  bool first = true;
+  for (;;) {
+    bool has = false;
+    std::string key;
+    if (object) {
+      std::string_view name;
+      if (!r.next_key(first, name, has) || !has) return true;
+      key = name;
+      r.colon();
+    } else if (!r.next_element(first, has) || !has) {
+      return true;
+    }
+    const int c = r.peek();
+    const std::size_t start = r.offset();
+    r.skip_value();
+    const Held child{kind_of(c), h.text.substr(start, r.offset() - start)};
+    if (!visit(key, child)) return false;
+  }
+}
+
+std::size_t child_count(const Held& h) {
+  std::size_t n = 0;
+  each_child(h, [&](std::string_view, const Held&) {
+    ++n;
+    return true;
+  });
+  return n;
 }
 
 std::string describe_held(const Held& h) {
@@ -47,26 +104,16 @@ std::string describe_held(const Held& h) {
     case Held::Kind::Scalar:
       break;
   }
-  return describe_found(h.scalar);
+  return describe_found(h.scalar());
 }
 
 Value held_to_value(const Held& h) {
-  switch (h.kind) {
-    case Held::Kind::Array: {
-      Array items;
-      items.reserve(h.items.size());
-      for (const Held& e : h.items) items.push_back(held_to_value(e));
-      return Value(std::move(items));
-    }
-    case Held::Kind::Object: {
-      Object members;
-      for (std::size_t i = 0; i < h.keys.size(); ++i) members.insert_or_assign(h.keys[i], held_to_value(h.items[i]));
-      return Value(std::move(members));
-    }
-    case Held::Kind::Scalar:
-      break;
-  }
-  return h.scalar;
+  // The nesting was checked when the value was first read; the tree of a
+  // value read whole obeys the same budget.
+  Reader r(h.text);
+  Value v;
+  r.read_value(v);
+  return v;
 }
 
 }  // namespace rared::json

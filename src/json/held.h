@@ -16,6 +16,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,11 +34,14 @@ namespace rared::json {
 struct Held {
   enum class Kind : std::uint8_t { Scalar, Array, Object };
   Kind kind = Kind::Scalar;
-  Value scalar;                   // Kind::Scalar: null, boolean, number or string
-  std::vector<Held> items;        // the elements, or the members' values
-  std::vector<std::string> keys;  // Kind::Object: the members' names, parallel to items
+  // The value's text as read (well-formed, within the reader's text, which
+  // must outlive it): holding a value costs nothing however large it is, and
+  // each decoding step reads only the level it needs.
+  std::string_view text;
 
-  bool is_null() const { return kind == Kind::Scalar && scalar.is_null(); }
+  bool is_null() const { return kind == Kind::Scalar && text == "null"; }
+  // Kind::Scalar: the null, boolean, number or string.
+  Value scalar() const;
 };
 
 // Reads the next value whole; its arrays and objects draw on the nesting
@@ -50,6 +54,13 @@ std::string describe_held(const Held& h);
 // The value as a json::Value (a repeated member: the later one stays), for
 // codecs that take any JSON value.
 Value held_to_value(const Held& h);
+
+// Calls visit(key, child) for each element (key empty) or member of an array
+// or object, in text order, while it returns true; the key lives only until
+// visit returns. Returns false when visit did.
+bool each_child(const Held& h, const std::function<bool(std::string_view, const Held&)>& visit);
+// The number of elements or members.
+std::size_t child_count(const Held& h);
 
 template <class T>
 bool from_held(const Held& h, T& out, std::string& error);
@@ -66,14 +77,15 @@ inline bool enum_index(const Held& h, std::span<const std::string_view> names, s
     }
     return value_error(error, unknown_variant(s, names));
   };
-  if (h.kind == Held::Kind::Scalar && h.scalar.is_string()) return find(h.scalar.as_string());
+  if (h.kind == Held::Kind::Scalar && h.text.starts_with('"')) return find(h.scalar().as_string());
   if (h.kind == Held::Kind::Object) {
-    if (h.keys.size() != 1) return value_error(error, invalid_value("map", "map with a single key"));
-    if (!find(h.keys.front())) return false;
-    const Held& inner = h.items.front();
-    const bool unit = inner.is_null() || (inner.kind == Held::Kind::Object && inner.keys.empty());
-    if (!unit) return value_error(error, invalid_type(describe_held(inner), "unit"));
-    return true;
+    if (child_count(h) != 1) return value_error(error, invalid_value("map", "map with a single key"));
+    return each_child(h, [&](std::string_view key, const Held& inner) {
+      if (!find(key)) return false;
+      const bool unit = inner.is_null() || (inner.kind == Held::Kind::Object && child_count(inner) == 0);
+      if (!unit) return value_error(error, invalid_type(describe_held(inner), "unit"));
+      return true;
+    });
   }
   return value_error(error, invalid_type(describe_held(h), "string or map"));
 }
@@ -100,27 +112,35 @@ struct HeldRecord {
     using C = Codec<T>;
     if (h.kind == Held::Kind::Object) {
       std::bitset<N> seen;
-      for (std::size_t m = 0; m < h.keys.size(); ++m) {
-        const std::size_t index = C::find(h.keys[m]);
-        if (index == C::npos) continue;
+      const bool read = each_child(h, [&](std::string_view key, const Held& item) {
+        const std::size_t index = C::find(key);
+        if (index == C::npos) return true;
         if (seen[index]) return value_error(error, duplicate_field(C::kKeys[index]));
         seen[index] = true;
-        if (!kFrom[index](h.items[m], out, error)) return false;
-      }
+        return kFrom[index](item, out, error);
+      });
+      if (!read) return false;
       for (std::size_t i = 0; i < N; ++i) {
         if (!seen[i] && C::kNeeds[i] == Need::Required) return value_error(error, missing_field(C::kKeys[i]));
       }
       return true;
     }
     if (h.kind == Held::Kind::Array) {
-      for (std::size_t i = 0; i < N; ++i) {
-        if (i >= h.items.size()) {
-          if (C::kNeeds[i] == Need::Defaulted) continue;
-          return value_error(error, invalid_length(i, record_expecting_length<T>()));
-        }
-        if (!kFrom[i](h.items[i], out, error)) return false;
+      std::size_t i = 0;
+      bool failed = false;
+      each_child(h, [&](std::string_view, const Held& item) {
+        if (i == N) return false;  // more elements than fields: counted below
+        failed = !kFrom[i](item, out, error);
+        ++i;
+        return !failed;
+      });
+      if (failed) return false;
+      const std::size_t count = child_count(h);
+      for (; i < N; ++i) {
+        if (C::kNeeds[i] == Need::Defaulted) continue;
+        return value_error(error, invalid_length(i, record_expecting_length<T>()));
       }
-      if (h.items.size() > N) return value_error(error, invalid_length(h.items.size(), "fewer elements in array"));
+      if (count > N) return value_error(error, invalid_length(count, "fewer elements in array"));
       return true;
     }
     return value_error(error, invalid_type(describe_held(h), record_expecting<T>()));
@@ -153,14 +173,12 @@ bool from_held(const Held& h, T& out, std::string& error) {
   } else if constexpr (held_detail::is_vector<T>::value) {
     if (h.kind != Held::Kind::Array) return value_error(error, invalid_type(describe_held(h), "a sequence"));
     out.clear();
-    out.reserve(h.items.size());
-    for (const Held& e : h.items) {
+    return each_child(h, [&](std::string_view, const Held& e) {
       out.emplace_back();
-      if (!from_held(e, out.back(), error)) return false;
-    }
-    return true;
+      return from_held(e, out.back(), error);
+    });
   } else if (h.kind == Held::Kind::Scalar) {
-    return Codec<T>::from_value(h.scalar, out, error);
+    return Codec<T>::from_value(h.scalar(), out, error);
   } else {
     return Codec<T>::from_value(held_to_value(h), out, error);
   }

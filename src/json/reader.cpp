@@ -700,15 +700,33 @@ bool Reader::read_value_at(Value& out) {
         pending_members_[slot].second = std::move(v);
       }
       if (!end_object()) return false;
-      auto from = pending_members_.begin() + static_cast<std::ptrdiff_t>(base);
       // A repeated member replaces the earlier one.
-      out = Value(Object::from_members({std::make_move_iterator(from), std::make_move_iterator(pending_members_.end())}));
-      pending_members_.erase(from, pending_members_.end());
+      auto members = std::span(pending_members_).subspan(base);
+      out = Value(Object::take_in_order(members, key_order(members)));
+      pending_members_.erase(pending_members_.begin() + static_cast<std::ptrdiff_t>(base), pending_members_.end());
       return true;
     }
     default:
       return fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);
   }
+}
+
+std::span<const std::uint32_t> Reader::key_order(std::span<const std::pair<std::string, Value>> members) {
+  constexpr std::size_t kShapes = 64;  // member counts whose order is kept
+  if (members.size() >= kShapes) {
+    Object::key_order(members, order_scratch_);
+    return order_scratch_;
+  }
+  if (key_orders_.size() <= members.size()) key_orders_.resize(members.size() + 1);
+  KeyOrder& known = key_orders_[members.size()];
+  bool same = known.keys.size() == members.size();
+  for (std::size_t i = 0; same && i < members.size(); ++i) same = known.keys[i] == members[i].first;
+  if (!same) {
+    known.keys.clear();
+    for (const auto& m : members) known.keys.push_back(m.first);
+    Object::key_order(members, known.order);
+  }
+  return known.order;
 }
 
 bool Reader::skip_value() {

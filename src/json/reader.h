@@ -142,6 +142,15 @@ class Reader {
   std::string scratch_;
   Array pending_;  // elements of the arrays being read
   std::vector<std::pair<std::string, Value>> pending_members_;  // members of the objects being read
+  // The keys and key order of the last object read with each member count:
+  // the objects of a large reply mostly repeat a few shapes.
+  struct KeyOrder {
+    std::vector<std::string> keys;
+    std::vector<std::uint32_t> order;
+  };
+  std::vector<KeyOrder> key_orders_;
+  std::vector<std::uint32_t> order_scratch_;
+  std::span<const std::uint32_t> key_order(std::span<const std::pair<std::string, Value>> members);
 };
 
 // Externally tagged enumerations: the variant's name in a string, or an object

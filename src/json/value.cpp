@@ -92,22 +92,44 @@ Object::Object(std::initializer_list<value_type> members) {
   for (const value_type& m : members) emplace(m.first, m.second);
 }
 
-Object Object::from_members(std::vector<value_type> members) {
-  Object o;
-  auto by_key = [](const value_type& a, const value_type& b) { return a.first < b.first; };
-  if (!std::is_sorted(members.begin(), members.end(), by_key)) {
-    std::stable_sort(members.begin(), members.end(), by_key);
+void Object::key_order(std::span<const value_type> members, std::vector<std::uint32_t>& order) {
+  // Sort positions, not members: a position moves cheaply, and each member
+  // then moves once, into its place.
+  order.resize(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  auto by_key = [&](std::uint32_t a, std::uint32_t b) { return members[a].first < members[b].first; };
+  if (order.size() <= 32) {
+    // Insertion sort: stable, with no scratch buffer, for the small objects
+    // that make up most of a large reply.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const std::uint32_t moving = order[i];
+      std::size_t j = i;
+      for (; j > 0 && by_key(moving, order[j - 1]); --j) order[j] = order[j - 1];
+      order[j] = moving;
+    }
+  } else {
+    std::stable_sort(order.begin(), order.end(), by_key);
   }
-  // Equal keys now sit together in text order: the last of each run stays.
+  // Equal keys sit together in text order: the last of each run stays.
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
-    if (kept != i) members[kept] = std::move(members[i]);
-    ++kept;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k + 1 < order.size() && members[order[k + 1]].first == members[order[k]].first) continue;
+    order[kept++] = order[k];
   }
-  members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
-  o.members_ = std::move(members);
+  order.resize(kept);
+}
+
+Object Object::take_in_order(std::span<value_type> members, std::span<const std::uint32_t> order) {
+  Object o;
+  o.members_.reserve(order.size());
+  for (std::uint32_t i : order) o.members_.push_back(std::move(members[i]));
   return o;
+}
+
+Object Object::from_members(std::span<value_type> members) {
+  std::vector<std::uint32_t> order;
+  key_order(members, order);
+  return take_in_order(members, order);
 }
 
 Object::const_iterator Object::lower_bound(std::string_view key) const {
@@ -168,15 +190,6 @@ Value::Value(const Value& other) : tag_(Tag::Null) {
 
 Value& Value::operator=(const Value& other) {
   if (this != &other) *this = Value(other);
-  return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept {
-  if (this != &other) {
-    destroy();
-    std::memcpy(static_cast<void*>(this), &other, sizeof(Value));
-    other.tag_ = Tag::Null;
-  }
   return *this;
 }
 

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,7 +58,14 @@ class Value {
     other.tag_ = Tag::Null;
   }
   Value& operator=(const Value& other);
-  Value& operator=(Value&& other) noexcept;
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      std::memcpy(static_cast<void*>(this), &other, sizeof(Value));
+      other.tag_ = Tag::Null;
+    }
+    return *this;
+  }
   ~Value() { destroy(); }
 
   static Value array(std::initializer_list<Value> items = {});
@@ -199,7 +207,12 @@ class Object {
   // A repeated key keeps its first value.
   Object(std::initializer_list<value_type> members);
   // Takes members in any order; a repeated key keeps its last value.
-  static Object from_members(std::vector<value_type> members);
+  static Object from_members(std::span<value_type> members);
+  // The two steps of from_members, for a reader that reuses the order of
+  // objects with the same keys: the positions of the members to keep, in
+  // ascending key order; then the object of those members, moved out.
+  static void key_order(std::span<const value_type> members, std::vector<std::uint32_t>& order);
+  static Object take_in_order(std::span<value_type> members, std::span<const std::uint32_t> order);
 
   std::size_t size() const { return members_.size(); }
   bool empty() const { return members_.empty(); }
