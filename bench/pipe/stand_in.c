@@ -1,13 +1,14 @@
 /* A stand-in for the application that answers at once with canned replies,
  * so that a benchmark measures the tool and not the application.
  *
- * Usage: stand_in SOCKET ITEMS FENCES
+ * Usage: stand_in SOCKET ITEMS FENCES [FENCES_REPLY_FILE]
  *   Listens on the Unix socket SOCKET, prints "ready" once it listens and
  *   serves connections one after another until it is killed. Every
  *   connection gets one reply line chosen by the request's method:
  *     items.list                ITEMS items of about 440 bytes each; every
  *                               second one is a .txt file
- *     fences.list               FENCES fences of about 850 bytes each
+ *     fences.list               FENCES fences of about 850 bytes each, or
+ *                               the contents of FENCES_REPLY_FILE when given
  *     fences.setOption and
  *     fences.roll               {changed, fence} with one fence
  *     items.move, items.planMove {changed, moved}
@@ -81,8 +82,8 @@ static void item_json(Buf *b, unsigned n) {
 }
 
 int main(int argc, char **argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: stand_in SOCKET ITEMS FENCES\n");
+  if (argc != 4 && argc != 5) {
+    fprintf(stderr, "usage: stand_in SOCKET ITEMS FENCES [FENCES_REPLY_FILE]\n");
     return 2;
   }
   const char *path = argv[1];
@@ -102,6 +103,18 @@ int main(int argc, char **argv) {
     fence_json(&fences_reply, i);
   }
   puts_(&fences_reply, "]}\n");
+  if (argc == 5) {
+    FILE *f = fopen(argv[4], "rb");
+    if (!f) {
+      perror("stand_in");
+      return 2;
+    }
+    fences_reply.size = 0;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) put(&fences_reply, chunk, n);
+    fclose(f);
+  }
   puts_(&set_reply, "{\"ok\":true,\"result\":{\"changed\":true,\"fence\":");
   fence_json(&set_reply, 7);
   puts_(&set_reply, "}}\n");

@@ -76,7 +76,7 @@ int run_main(const std::vector<std::string>& args) {
   }
   std::uint8_t exit_code = output.exit_code;
   json::Value shaped = shape_output(ctx.fields, std::move(output));
-  print_stdout(value_to_json_text(shaped, ctx.pretty, ctx.ascii), true);
+  print_stdout_json(shaped, ctx.pretty, ctx.ascii);
   return exit_code;
 }
 

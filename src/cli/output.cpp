@@ -119,6 +119,14 @@ void print_stdout(std::string_view text, bool newline) {
   (void)platform::write_stdout(buffer);  // a closed pipe changes nothing
 }
 
+void print_stdout_json(const json::Value& value, bool pretty, bool ascii) {
+  std::lock_guard<std::mutex> guard(stdout_lock());
+  json::write_json_text(value, pretty, ascii, [](std::string_view chunk) {
+    (void)platform::write_stdout(chunk);  // a closed pipe changes nothing
+  });
+  (void)platform::write_stdout("\n");
+}
+
 void print_stderr_line(std::string_view text) {
   std::string buffer(text);
   buffer.push_back('\n');

@@ -56,6 +56,8 @@ json::Value error_envelope(const ipc::IpcError& error);
 // Writes the text (and a "\n" when asked) to standard output under the
 // process-wide output lock, then flushes. Write errors are ignored.
 void print_stdout(std::string_view text, bool newline);
+// A value's printed form and a line feed, written in pieces as it is made.
+void print_stdout_json(const json::Value& value, bool pretty, bool ascii);
 
 // Writes the text and "\n" to standard error; write errors are ignored.
 void print_stderr_line(std::string_view text);

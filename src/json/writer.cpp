@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "platform/text.h"
 
@@ -80,7 +81,18 @@ void write_indent(std::string& out, std::size_t depth) {
   out.append(depth * 2, ' ');
 }
 
-void write_value(std::string& out, const Value& v, bool pretty, std::size_t depth) {
+// Hands the text written so far to a sink once it has grown past a chunk, so
+// that a large value is never held whole as text. Called only between two
+// values, so a chunk never ends inside a string or character.
+struct Flush {
+  static constexpr std::size_t kChunk = 64 * 1024;
+  bool ascii = false;
+  const std::function<void(std::string_view)>* sink = nullptr;
+
+  void operator()(std::string& out, bool always) const;
+};
+
+void write_value(std::string& out, const Value& v, bool pretty, std::size_t depth, const Flush* flush = nullptr) {
   switch (v.kind()) {
     case Kind::Null:
       out += "null";
@@ -108,7 +120,8 @@ void write_value(std::string& out, const Value& v, bool pretty, std::size_t dept
         if (!first) out += ',';
         first = false;
         if (pretty) write_indent(out, depth + 1);
-        write_value(out, e, pretty, depth + 1);
+        write_value(out, e, pretty, depth + 1, flush);
+        if (flush != nullptr && out.size() >= Flush::kChunk) (*flush)(out, false);
       }
       if (pretty) write_indent(out, depth);
       out += ']';
@@ -128,7 +141,8 @@ void write_value(std::string& out, const Value& v, bool pretty, std::size_t dept
         if (pretty) write_indent(out, depth + 1);
         append_string(out, k);
         out += pretty ? ": " : ":";
-        write_value(out, e, pretty, depth + 1);
+        write_value(out, e, pretty, depth + 1, flush);
+        if (flush != nullptr && out.size() >= Flush::kChunk) (*flush)(out, false);
       }
       if (pretty) write_indent(out, depth);
       out += '}';
@@ -170,6 +184,19 @@ std::string ascii_escape(std::string_view text) {
 }
 
 }  // namespace
+
+void Flush::operator()(std::string& out, bool always) const {
+  if (!always && out.size() < kChunk) return;
+  (*sink)(ascii ? ascii_escape(out) : out);
+  out.clear();
+}
+
+void write_json_text(const Value& v, bool pretty, bool ascii, const std::function<void(std::string_view)>& sink) {
+  const Flush flush{ascii, &sink};
+  std::string out;
+  write_value(out, v, pretty, 0, &flush);
+  flush(out, true);
+}
 
 std::string value_to_json_text(const Value& v, bool pretty, bool ascii) {
   std::string out;

@@ -4,6 +4,7 @@
 // straight into a byte buffer in the caller's member order.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace rared::json {
 // Printed form of a value: pretty uses a two-space indent; ascii writes every
 // character above U+007F as a lower-case \u escape (surrogate pairs beyond the BMP).
 std::string value_to_json_text(const Value& v, bool pretty, bool ascii);
+// The same text handed to `sink` in pieces of about 64 KiB, each ending
+// between two values.
+void write_json_text(const Value& v, bool pretty, bool ascii, const std::function<void(std::string_view)>& sink);
 
 // Request-line pieces (never ASCII-escaped).
 void append_string(std::string& out, std::string_view s);  // quoted and escaped
