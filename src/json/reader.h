@@ -140,7 +140,7 @@ class Reader {
   std::size_t err_index_ = 0;
   std::string message_;
   std::string scratch_;
-  Array pending_;  // elements of the arrays being read
+  Array pending_;                                               // elements of the arrays being read
   std::vector<std::pair<std::string, Value>> pending_members_;  // members of the objects being read
   // The keys and key order of the last object read with each member count:
   // the objects of a large reply mostly repeat a few shapes.

@@ -160,13 +160,9 @@ std::pair<Object::iterator, bool> Object::insert_or_assign(std::string key, Valu
 
 // --- Value --------------------------------------------------------------------
 
-Value::Value(Array a) : tag_(Tag::Array) {
-  store<Array*>(a.empty() ? nullptr : new Array(std::move(a)));
-}
+Value::Value(Array a) : tag_(Tag::Array) { store<Array*>(a.empty() ? nullptr : new Array(std::move(a))); }
 
-Value::Value(Object o) : tag_(Tag::Object) {
-  store<Object*>(o.empty() ? nullptr : new Object(std::move(o)));
-}
+Value::Value(Object o) : tag_(Tag::Object) { store<Object*>(o.empty() ? nullptr : new Object(std::move(o))); }
 
 Value Value::object() { return Value(Object()); }
 

@@ -84,8 +84,8 @@ class Value {
   // Accessors: the caller checks the kind first.
   bool as_bool() const { return load<bool>(); }
   std::int64_t as_i64() const { return static_cast<std::int64_t>(load<std::uint64_t>()); }  // Int, or UInt that fits
-  std::uint64_t as_u64() const { return load<std::uint64_t>(); }                             // UInt
-  double as_f64() const;                                                                     // any number, converted
+  std::uint64_t as_u64() const { return load<std::uint64_t>(); }                            // UInt
+  double as_f64() const;                                                                    // any number, converted
   std::string_view as_string() const;
   const Array& as_array() const;
   Array& as_array();
@@ -193,7 +193,6 @@ class Array {
   std::size_t size_ = 0;
   std::size_t cap_ = 0;
 };
-
 
 // The members of a JSON object, held in one vector in ascending byte order of
 // their keys, each key once.

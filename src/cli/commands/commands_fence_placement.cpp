@@ -45,7 +45,8 @@ ipc::IpcResult<FenceGeometry> fetch_fence_geometry(const RunContext& ctx, const 
   if (!reply) return rared::fail(std::move(reply).error());
   const json::Value& fence = reply->value;
   if (const json::Value* rect_value = fence.find("rect")) {
-    if (auto rect = json::from_json_value<ipc::Rect>(*rect_value)) return FenceGeometry{string_member(fence, "id", selector), *rect};
+    if (auto rect = json::from_json_value<ipc::Rect>(*rect_value))
+      return FenceGeometry{string_member(fence, "id", selector), *rect};
   }
   return rared::fail(ipc::make_error(
       ipc::ErrorCode::unsupported,

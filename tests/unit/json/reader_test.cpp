@@ -234,6 +234,19 @@ TEST(ReaderValues, StringsAndEscapes) {
 TEST(ReaderValues, ObjectsSortAndRepeatedKeysReplace) {
   Value v = parse_json(R"( { "b" : 1 , "a" : [ true , null , "x" ] , "b" : 2 } )").value();
   EXPECT_EQ(rared::json::value_to_json_text(v, false, false), R"({"a":[true,null,"x"],"b":2})");
+
+  // Objects of one shape after another, of the same size with other keys, and
+  // with a key repeated: each sorted on its own terms.
+  v = parse_json(R"([{"b":1,"a":2},{"b":3,"a":4},{"x":1,"a":0},{"b":5,"b":6},{"b":7,"a":8},{"b":9,"b":10}])").value();
+  EXPECT_EQ(rared::json::value_to_json_text(v, false, false),
+            R"([{"a":2,"b":1},{"a":4,"b":3},{"a":0,"x":1},{"b":6},{"a":8,"b":7},{"b":10}])");
+
+  std::string wide = "{";
+  for (int i = 69; i >= 0; --i) wide += "\"k" + std::to_string(100 + i) + "\":" + std::to_string(i) + ",";
+  wide += R"("k100":"last"})";
+  v = parse_json(wide).value();
+  EXPECT_EQ(v.as_object().size(), 70u);
+  EXPECT_EQ(v.as_object().begin()->second, Value("last"));
 }
 
 TEST(ReaderValues, AgreesWithOracleOnWriterRoundTrip) {
