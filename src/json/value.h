@@ -60,9 +60,12 @@ class Value {
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept {
     if (this != &other) {
-      destroy();
-      std::memcpy(static_cast<void*>(this), &other, sizeof(Value));
+      // Take the source first: it may live inside the block this value frees.
+      unsigned char taken[sizeof(Value)];
+      std::memcpy(taken, &other, sizeof(Value));
       other.tag_ = Tag::Null;
+      destroy();
+      std::memcpy(static_cast<void*>(this), taken, sizeof(Value));
     }
     return *this;
   }

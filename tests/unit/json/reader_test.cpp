@@ -224,7 +224,7 @@ TEST(ReaderNumbers, Classification) {
 }
 
 TEST(ReaderValues, StringsAndEscapes) {
-  auto s = [](const char* t) { return parse_json(t).value().as_string(); };
+  auto s = [](const char* t) { return std::string(parse_json(t).value().as_string()); };
   EXPECT_EQ(s(R"("a\"b\\c\/d\b\f\n\r\t")"), "a\"b\\c/d\b\f\n\r\t");
   EXPECT_EQ(s(R"("\u00fc\u20AC\ud83d\ude00\u0000")"), std::string("\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80\0", 10));
   EXPECT_EQ(s("\"B\xc3\xbcro \xf0\x9f\x98\x80\""), "B\xc3\xbcro \xf0\x9f\x98\x80");

@@ -53,6 +53,12 @@ TEST(Value, CopiesAndMovesKeepContent) {
   EXPECT_EQ(list_copy.as_array()[0], Value(""));
   EXPECT_EQ(list_copy.as_array()[999].as_string(), std::string(999 % 40, 'a'));
 
+  // A value can take the place of the container it lives in.
+  Value nested = Value::array({Value::array({Value(std::string(40, 'n'))})});
+  nested = std::move(nested.as_array()[0]);
+  nested = nested.as_array()[0];
+  EXPECT_EQ(nested.as_string(), std::string(40, 'n'));
+
   Value object;
   object.set("k", list_copy);
   Value object_copy = object;
