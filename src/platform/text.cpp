@@ -9,24 +9,67 @@
 namespace rared::platform {
 namespace {
 
-// The number of ASCII bytes at the start of [p, end), found eight at a time.
+constexpr std::uint64_t high_bits = 0x8080808080808080ull;
+
+std::uint64_t load_word(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The index of the first byte of a word whose high bit is set (`high` holds
+// just those bits, at least one).
+std::size_t first_high_byte(std::uint64_t high) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(high) / 8);
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(high) / 8);
+  }
+}
+
+// The number of ASCII bytes at the start of [p, end). Blocks of 32 bytes are
+// tested with one OR of four words, so that long ASCII runs cost little more
+// than reading them; the word that ends the run is then found eight bytes at
+// a time.
 std::size_t ascii_run(const unsigned char* p, const unsigned char* end) {
   const unsigned char* start = p;
-  constexpr std::uint64_t high_bits = 0x8080808080808080ull;
+  // Most runs in text beyond ASCII are short: try one word before the blocks.
+  if (end - p >= 8) {
+    if (const std::uint64_t high = load_word(p) & high_bits; high != 0) return first_high_byte(high);
+    p += 8;
+  }
+  while (end - p >= 32) {
+    const std::uint64_t any = load_word(p) | load_word(p + 8) | load_word(p + 16) | load_word(p + 24);
+    if ((any & high_bits) != 0) break;
+    p += 32;
+  }
   while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    const std::uint64_t high = word & high_bits;
-    if (high != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<std::size_t>(p - start) + static_cast<std::size_t>(std::countr_zero(high) / 8);
-      }
-      break;
+    if (const std::uint64_t high = load_word(p) & high_bits; high != 0) {
+      return static_cast<std::size_t>(p - start) + first_high_byte(high);
     }
     p += 8;
   }
   while (p < end && *p < 0x80) ++p;
   return static_cast<std::size_t>(p - start);
+}
+
+bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// The length of the well-formed two- or three-byte character at `p`, the
+// common ones beyond ASCII, or 0 for anything else (which the full decoder
+// then reads). Only takes what decode_utf8_char takes as valid.
+std::size_t short_character(const unsigned char* p, const unsigned char* end) {
+  const unsigned char b0 = p[0];
+  if (b0 >= 0xC2 && b0 <= 0xDF) return end - p >= 2 && is_continuation(p[1]) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF && end - p >= 3) {
+    const unsigned char b1 = p[1];
+    // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
+    const bool second_ok = b0 == 0xE0   ? b1 >= 0xA0 && b1 <= 0xBF
+                           : b0 == 0xED ? b1 >= 0x80 && b1 <= 0x9F
+                                        : is_continuation(b1);
+    return second_ok && is_continuation(p[2]) ? 3 : 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -39,6 +82,10 @@ std::optional<Utf8Error> find_utf8_error(std::string_view bytes) {
     i += ascii_run(data + i, data + n);
     // Characters of scripts beyond ASCII tend to come in runs.
     while (i < n && data[i] >= 0x80) {
+      if (const std::size_t length = short_character(data + i, data + n); length != 0) {
+        i += length;
+        continue;
+      }
       const Utf8Char c = decode_utf8_char(bytes, i);
       if (!c.valid) return Utf8Error{i, c.length, c.truncated};
       i += c.length;

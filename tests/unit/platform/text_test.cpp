@@ -95,16 +95,35 @@ TEST(Utf8, FirstError) {
 // The validator skips ASCII a word at a time; reading one character after
 // the other must find the same first error on any text.
 TEST(Utf8, FastValidatorAgreesWithCharacterByCharacter) {
-  const std::string pieces[] = {
-      "a",    "abcdefgh", "\x7F",     std::string(1, '\0'), "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80",
-      "\xBF", "\xC2",     "\xE0\xA0", "\xED\xA0\x80",       "\xF4\x90", "\xFF",         "\xC0\xAF"};
+  // The first eight are valid (the long ASCII run takes the block-wise path);
+  // the rest are errors and characters at the edges of the valid ranges.
+  const std::string pieces[] = {"a",
+                                "abcdefgh",
+                                "\x7F",
+                                std::string(1, '\0'),
+                                "\xC3\xA9",
+                                "\xE2\x82\xAC",
+                                "\xF0\x9F\x98\x80",
+                                std::string(40, 'x'),
+                                "\x80",
+                                "\xBF",
+                                "\xC2",
+                                "\xE0\xA0",
+                                "\xE0\x9F\xBF",
+                                "\xED\xA0\x80",
+                                "\xED\x9F\xBF",
+                                "\xEF\xBF\xBF",
+                                "\xF4\x90",
+                                "\xF5\x80\x80\x80",
+                                "\xFF",
+                                "\xC0\xAF"};
   std::mt19937 random(17);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     const int count = static_cast<int>(random() % 12);
     for (int k = 0; k < count; ++k) {
       // Mostly valid pieces, so that errors also come late in long texts.
-      const std::size_t pick = random() % 8 < 6 ? random() % 7 : random() % std::size(pieces);
+      const std::size_t pick = random() % 8 < 6 ? random() % 8 : random() % std::size(pieces);
       text += pieces[pick];
     }
     std::optional<Utf8Error> expected;
