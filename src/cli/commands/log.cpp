@@ -134,8 +134,9 @@ rared::Status<std::string> copy_log_tail(platform::FileReader& file, const LogTa
                                          const std::function<bool(std::string_view)>& write) {
   if (tail.start >= tail.end) return Unit{};
   if (auto sought = file.seek(tail.start); !sought) return rared::fail(sought.error().to_string());
-  std::vector<char> buffer(log_read_chunk);
   std::uint64_t left = tail.end - tail.start;
+  // A tail of a few lines needs a few pages, not a whole chunk.
+  std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(log_read_chunk, left)));
   while (left > 0) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left));
     auto n = file.read_some(buffer.data(), want);
