@@ -132,6 +132,11 @@ check() {
 }
 
 echo "large ${size_mb} MiB, small ${small_kb} KiB, rounds $rounds; load: $(uptime | sed 's/.*load average/load average/')"
+# An empty log: what the tool costs before it reads anything (starting, the
+# status request, finding the paths), against starting tail.
+: >"$log"
+check empty
+compare "empty" "$small_runs" diff "$tool" log -n 50 -- tail -n 50 "$log"
 for kind in $texts; do
   case "$kind" in ascii | mixed | cjk) ;; *) echo "unknown text: $kind" >&2; exit 2 ;; esac
   make_log "$kind" "$small_kb"
