@@ -1,7 +1,9 @@
 // The UTF-8 validator over 16 MB texts: ASCII (logs, JSON, configuration
 // files), text with some accented letters, and text mostly of three-byte
-// characters. Beside it, the same check done one decoded character at a time,
-// to show what skipping ASCII by words buys. Reported as bytes per second.
+// characters; and over one read of `log` (256 KB of log lines). Beside it,
+// the same check done one decoded character at a time, to show what skipping
+// ASCII by words (and by vectors, where the processor has them) buys.
+// Reported as bytes per second.
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +40,21 @@ const std::string& cjk_text() {
   return text;
 }
 
+// Lines of a log with an accented word in each, as much as `log` reads at
+// once: the check then runs on bytes that are still in the cache.
+const std::string& log_chunk() {
+  static const std::string text = [] {
+    std::string out;
+    for (int i = 0; out.size() < 256u * 1024u; ++i) {
+      out += "2026-12-16T15:00:00.000Z INFO  fence.changed id=" + std::to_string(i) +
+             " title=B\xC3\xBCro rect=10,20,300,200\n";
+    }
+    out.resize(256u * 1024u - 40u);  // within a line: whole characters only
+    return out;
+  }();
+  return text;
+}
+
 void validate(benchmark::State& state, const std::string& text) {
   for (auto _ : state) benchmark::DoNotOptimize(rared::platform::is_valid_utf8(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -59,6 +76,7 @@ void validate_char_by_char(benchmark::State& state, const std::string& text) {
 void BM_Utf8ValidateAscii(benchmark::State& state) { validate(state, ascii_text()); }
 void BM_Utf8ValidateAccented(benchmark::State& state) { validate(state, accented_text()); }
 void BM_Utf8ValidateCjk(benchmark::State& state) { validate(state, cjk_text()); }
+void BM_Utf8ValidateLogChunk(benchmark::State& state) { validate(state, log_chunk()); }
 void BM_Utf8CharByCharAscii(benchmark::State& state) { validate_char_by_char(state, ascii_text()); }
 void BM_Utf8CharByCharAccented(benchmark::State& state) { validate_char_by_char(state, accented_text()); }
 void BM_Utf8CharByCharCjk(benchmark::State& state) { validate_char_by_char(state, cjk_text()); }
@@ -66,6 +84,7 @@ void BM_Utf8CharByCharCjk(benchmark::State& state) { validate_char_by_char(state
 BENCHMARK(BM_Utf8ValidateAscii)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ValidateAccented)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ValidateCjk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8ValidateLogChunk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Utf8CharByCharAscii)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8CharByCharAccented)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8CharByCharCjk)->Unit(benchmark::kMillisecond);

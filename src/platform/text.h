@@ -73,7 +73,8 @@ struct Utf8Error {
   std::uint8_t length = 0;  // the invalid sequence's longest well-formed start (at least 1)
   bool truncated = false;   // the text ends inside a sequence that was well-formed so far
 };
-// Scans ASCII several bytes at a time: cheap enough for whole files.
+// Scans ASCII several bytes at a time, and long texts 64 bytes at a time on
+// processors with AVX2: cheap enough for whole files.
 std::optional<Utf8Error> find_utf8_error(std::string_view bytes);
 inline bool is_valid_utf8(std::string_view bytes) { return !find_utf8_error(bytes); }
 

@@ -20,23 +20,7 @@
 namespace rared::cli {
 namespace {
 
-// More line feed offsets than this are not kept while reading; a tail of
-// more lines is found by a second pass instead (see find_log_tail).
-constexpr std::size_t max_kept_line_feeds = 64 * 1024;
-
 constexpr std::string_view file_shrank = "failed to fill whole buffer";
-
-// Calls `found` with the index of every "\n" in `bytes`, in order, until it
-// returns false.
-template <class F>
-void for_each_line_feed(std::string_view bytes, F found) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const void* hit = std::memchr(bytes.data() + i, '\n', bytes.size() - i);
-    if (hit == nullptr) return;
-    i = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
-    if (!found(i)) return;
-  }
-}
 
 // How many bytes at the end of `bytes` are the start of a character whose
 // remaining bytes have not been read yet (0 to 3). Whether they are a valid
@@ -53,29 +37,38 @@ std::size_t unfinished_character(std::string_view bytes) {
   return 0;
 }
 
-// The offset of line feed number `index` (counted from 0) among the first
-// `end` bytes of the file.
-rared::Result<std::uint64_t, std::string> offset_of_line_feed(platform::FileReader& file, std::uint64_t index,
-                                                              std::uint64_t end) {
-  if (auto sought = file.seek(0); !sought) return rared::fail(sought.error().to_string());
-  std::vector<char> buffer(log_read_chunk);
-  std::uint64_t read = 0;
-  std::uint64_t seen = 0;
-  while (read < end) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - read));
-    auto n = file.read_some(buffer.data(), want);
-    if (!n) return rared::fail(n.error().to_string());
-    if (*n == 0) break;
-    std::optional<std::uint64_t> offset;
-    for_each_line_feed(std::string_view(buffer.data(), *n), [&](std::size_t i) {
-      if (seen++ != index) return true;
-      offset = read + i;
-      return false;
-    });
-    if (offset) return *offset;
-    read += *n;
+// The index of the last "\n" in `bytes`, if any. Skips a word at a time:
+// a tail of many long lines can span megabytes.
+std::optional<std::size_t> last_line_feed(std::string_view bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  std::size_t end = bytes.size();
+  while (end >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + end - 8, 8);
+    const std::uint64_t x = word ^ (ones * '\n');
+    // The high bit of each byte of x that is zero, without carries between bytes.
+    const std::uint64_t zero = ~(((x & low7) + low7) | x | low7);
+    if (zero != 0) break;
+    end -= 8;
   }
-  return rared::fail(std::string(file_shrank));
+  while (end > 0) {
+    if (bytes[--end] == '\n') return end;
+  }
+  return std::nullopt;
+}
+
+// Reads exactly bytes [offset, offset + size) of the file into `buffer`.
+rared::Status<std::string> read_exactly(platform::FileReader& file, std::uint64_t offset, char* buffer,
+                                        std::size_t size) {
+  if (auto sought = file.seek(offset); !sought) return rared::fail(sought.error().to_string());
+  for (std::size_t done = 0; done < size;) {
+    auto n = file.read_some(buffer + done, size - done);
+    if (!n) return rared::fail(n.error().to_string());
+    if (*n == 0) return rared::fail(std::string(file_shrank));
+    done += *n;
+  }
+  return Unit{};
 }
 
 }  // namespace
@@ -83,65 +76,67 @@ rared::Result<std::uint64_t, std::string> offset_of_line_feed(platform::FileRead
 rared::Result<LogTail, std::string> find_log_tail(platform::FileReader& file, std::uint64_t lines) {
   if (auto sought = file.seek(0); !sought) return rared::fail(sought.error().to_string());
 
-  // The offsets of the latest line feeds, as a ring: the tail starts after
-  // the `lines`-th one counted back, or one further back when the file's last
-  // byte is a line feed (which ends the last line and separates nothing).
-  const std::size_t keep =
-      lines == 0 ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(lines, max_kept_line_feeds - 1)) + 1;
-  std::vector<std::uint64_t> recent(keep);
-
-  // Each read lands after the bytes of a character that the previous read
-  // cut in two, so that the UTF-8 check always sees whole characters.
+  // The whole file is checked in one forward pass. Each read lands after the
+  // bytes of a character that the previous read cut in two, so that the
+  // UTF-8 check always sees whole characters. Line feeds are not looked at
+  // here: the tail is found afterwards by searching back from the end, which
+  // for a few lines touches only the last read.
   std::vector<char> buffer(log_read_chunk + 3);
-  std::size_t pending = 0;
+  std::size_t held = 0;        // the bytes of the last read, and the cut character before them
+  std::size_t unfinished = 0;  // the cut character at the end of those
   std::uint64_t read = 0;
-  std::uint64_t feeds = 0;
-  char last_byte = 0;
   for (;;) {
-    auto n = file.read_some(buffer.data() + pending, log_read_chunk);
+    std::memmove(buffer.data(), buffer.data() + held - unfinished, unfinished);
+    auto n = file.read_some(buffer.data() + unfinished, log_read_chunk);
     if (!n) return rared::fail(n.error().to_string());
     if (*n == 0) break;
-    const std::string_view fresh(buffer.data() + pending, *n);
-    for_each_line_feed(fresh, [&](std::size_t i) {
-      if (keep != 0) recent[feeds % keep] = read + i;
-      ++feeds;
-      return true;
-    });
-    last_byte = fresh.back();
     read += *n;
-
-    const std::string_view bytes(buffer.data(), pending + *n);
-    const std::size_t unfinished = unfinished_character(bytes);
-    if (!platform::is_valid_utf8(bytes.substr(0, bytes.size() - unfinished))) {
+    held = unfinished + *n;
+    const std::string_view bytes(buffer.data(), held);
+    unfinished = unfinished_character(bytes);
+    if (!platform::is_valid_utf8(bytes.substr(0, held - unfinished))) {
       return rared::fail(std::string(platform::invalid_utf8_message));
     }
-    std::memmove(buffer.data(), buffer.data() + bytes.size() - unfinished, unfinished);
-    pending = unfinished;
   }
   // A character cut off by the end of the file.
-  if (pending != 0) return rared::fail(std::string(platform::invalid_utf8_message));
+  if (unfinished != 0) return rared::fail(std::string(platform::invalid_utf8_message));
+  // As nothing was left to carry, `buffer` still holds the file's bytes
+  // [read - held, read).
 
   LogTail tail{0, read};
-  if (lines == 0) return tail;
-  const std::uint64_t separators = feeds - (last_byte == '\n' ? 1 : 0);
-  if (separators < lines) return tail;             // fewer lines than asked for: the whole file
-  const std::uint64_t index = separators - lines;  // the line feed the tail follows
-  if (feeds - index <= keep) {
-    tail.start = recent[static_cast<std::size_t>(index % keep)] + 1;
-    return tail;
+  if (lines == 0 || read == 0) return tail;
+  // The search region: the file without its final line feed, which ends the
+  // last line and separates nothing.
+  std::uint64_t region = read - (buffer[held - 1] == '\n' ? 1 : 0);
+  std::uint64_t in_buffer_from = read - held;  // the file offset of buffer[0]
+  std::uint64_t found = 0;
+  for (;;) {
+    std::string_view bytes(buffer.data(), static_cast<std::size_t>(region - in_buffer_from));
+    while (auto at = last_line_feed(bytes)) {
+      if (++found == lines) {
+        tail.start = in_buffer_from + *at + 1;
+        return tail;
+      }
+      bytes = bytes.substr(0, *at);
+    }
+    if (in_buffer_from == 0) return tail;  // fewer lines than asked for: the whole file
+    // The part of the file before the buffer, one chunk further back.
+    region = in_buffer_from;
+    in_buffer_from = region - std::min<std::uint64_t>(region, log_read_chunk);
+    const auto size = static_cast<std::size_t>(region - in_buffer_from);
+    if (auto got = read_exactly(file, in_buffer_from, buffer.data(), size); !got) {
+      return rared::fail(std::move(got).error());
+    }
   }
-  auto offset = offset_of_line_feed(file, index, read);
-  if (!offset) return rared::fail(std::move(offset).error());
-  tail.start = *offset + 1;
-  return tail;
 }
 
 rared::Status<std::string> copy_log_tail(platform::FileReader& file, const LogTail& tail,
                                          const std::function<bool(std::string_view)>& write) {
   if (tail.start >= tail.end) return Unit{};
   if (auto sought = file.seek(tail.start); !sought) return rared::fail(sought.error().to_string());
-  std::vector<char> buffer(log_read_chunk);
   std::uint64_t left = tail.end - tail.start;
+  // A tail of a few lines needs a few pages, not a whole chunk.
+  std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(log_read_chunk, left)));
   while (left > 0) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left));
     auto n = file.read_some(buffer.data(), want);

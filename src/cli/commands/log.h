@@ -1,8 +1,9 @@
 #pragma once
 // The tail of the application's log file. The whole file is read once, in
-// fixed-size chunks, to check that it is UTF-8 throughout and to find where
-// its last lines begin; only the tail is then read again to print it, so
-// memory stays the same however large the log grows.
+// fixed-size chunks, to check that it is UTF-8 throughout; where its last
+// lines begin is then searched for backwards from the end (for a short tail,
+// in the last chunk still at hand), and only the tail is read again to print
+// it, so memory stays the same however large the log grows.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,9 @@
 // The tail of the log file against the plain definition: the text after the
 // N-th line feed counted back from the end, not counting the file's final
-// line feed. The file is read forwards in chunks, so line feeds and
-// characters are placed on, just before and just after the chunk boundaries;
-// a tail of more lines than are kept while reading takes a second pass.
+// line feed. The file is read forwards in chunks for the UTF-8 check, and the
+// tail is then searched for backwards from the end, chunk by chunk; so line
+// feeds and characters are placed on, just before and just after the chunk
+// boundaries, and tails reach back over many chunks.
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST_F(LogTailRead, MatchesTheDefinitionAroundReadBoundaries) {
   }
 }
 
-TEST_F(LogTailRead, MoreLinesThanAreKeptWhileReading) {
+TEST_F(LogTailRead, TailsThatReachBackOverManyReads) {
   std::string text;
   for (int i = 0; i < 70000; ++i) text += std::to_string(i) + "\n";
   for (const std::string& content : {text, text + "no final line feed"}) {

@@ -92,36 +92,93 @@ TEST(Utf8, FirstError) {
   }
 }
 
-// The validator skips ASCII a word at a time; reading one character after
-// the other must find the same first error on any text.
+// The first error as reading one character after the other finds it, against
+// what the validator (which skips ASCII a word at a time, and checks longer
+// texts 64 bytes at a time where the processor allows) reports.
+void expect_first_error_as_read_one_by_one(const std::string& text) {
+  std::optional<Utf8Error> expected;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = decode_utf8_char(text, i);
+    if (!c.valid) {
+      expected = Utf8Error{i, c.length, c.truncated};
+      break;
+    }
+    i += c.length;
+  }
+  const auto found = find_utf8_error(text);
+  ASSERT_EQ(found.has_value(), expected.has_value()) << testing::PrintToString(text);
+  if (found) {
+    EXPECT_EQ(found->at, expected->at) << testing::PrintToString(text);
+    EXPECT_EQ(found->length, expected->length) << testing::PrintToString(text);
+    EXPECT_EQ(found->truncated, expected->truncated) << testing::PrintToString(text);
+  }
+}
+
 TEST(Utf8, FastValidatorAgreesWithCharacterByCharacter) {
-  const std::string pieces[] = {
-      "a",    "abcdefgh", "\x7F",     std::string(1, '\0'), "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80",
-      "\xBF", "\xC2",     "\xE0\xA0", "\xED\xA0\x80",       "\xF4\x90", "\xFF",         "\xC0\xAF"};
+  // The first eight are valid (the long ASCII run takes the block-wise path);
+  // the rest are errors and characters at the edges of the valid ranges.
+  const std::string pieces[] = {"a",
+                                "abcdefgh",
+                                "\x7F",
+                                std::string(1, '\0'),
+                                "\xC3\xA9",
+                                "\xE2\x82\xAC",
+                                "\xF0\x9F\x98\x80",
+                                std::string(40, 'x'),
+                                "\x80",
+                                "\xBF",
+                                "\xC2",
+                                "\xE0\xA0",
+                                "\xE0\x9F\xBF",
+                                "\xED\xA0\x80",
+                                "\xED\x9F\xBF",
+                                "\xEF\xBF\xBF",
+                                "\xF4\x90",
+                                "\xF5\x80\x80\x80",
+                                "\xFF",
+                                "\xC0\xAF"};
   std::mt19937 random(17);
   for (int round = 0; round < 20000; ++round) {
+    // Every fourth text is long and mostly valid, so that errors also come
+    // late in texts long enough for the 64-byte checks.
+    const bool is_long = round % 4 == 0;
+    const int count = static_cast<int>(is_long ? random() % 200 : random() % 12);
+    const unsigned odd_one_in = is_long ? 150 : 4;
     std::string text;
-    const int count = static_cast<int>(random() % 12);
     for (int k = 0; k < count; ++k) {
-      // Mostly valid pieces, so that errors also come late in long texts.
-      const std::size_t pick = random() % 8 < 6 ? random() % 7 : random() % std::size(pieces);
+      const std::size_t pick = random() % odd_one_in != 0 ? random() % 8 : random() % std::size(pieces);
       text += pieces[pick];
     }
-    std::optional<Utf8Error> expected;
-    for (std::size_t i = 0; i < text.size();) {
-      const Utf8Char c = decode_utf8_char(text, i);
-      if (!c.valid) {
-        expected = Utf8Error{i, c.length, c.truncated};
-        break;
+    expect_first_error_as_read_one_by_one(text);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// An error placed at every offset of texts of each kind of character: the
+// error falls in every place of a 64-byte block, at its edges, and cuts the
+// characters around it.
+TEST(Utf8, AnErrorAnywhereInALongText) {
+  auto repeated = [](const std::string& piece, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += piece;
+    return out;
+  };
+  const std::string texts[] = {
+      std::string(300, 'a'),
+      repeated("\xC3\xA9", 150),
+      repeated("\xE2\x82\xAC", 100),
+      repeated("\xF0\x9F\x98\x80", 75),
+      repeated("B\xC3\xBCro fence \xE6\x96\x87\xE6\xA1\xA3 ", 12) + std::string(70, 'z'),
+  };
+  const std::string errors[] = {"\xFF",         "\x80",         "\xC3",     "\xE2\x82",         "\xF0\x9F\x98",
+                                "\xED\xA0\x80", "\xE0\x80\x80", "\xC0\xAF", "\xF4\x90\x80\x80", "\xF0\x8F\x80\x80"};
+  for (const std::string& text : texts) {
+    expect_first_error_as_read_one_by_one(text);
+    for (const std::string& error : errors) {
+      for (std::size_t at = 0; at <= text.size(); ++at) {
+        expect_first_error_as_read_one_by_one(text.substr(0, at) + error + text.substr(at));
+        if (HasFatalFailure()) return;
       }
-      i += c.length;
-    }
-    const auto found = find_utf8_error(text);
-    ASSERT_EQ(found.has_value(), expected.has_value()) << testing::PrintToString(text);
-    if (found) {
-      EXPECT_EQ(found->at, expected->at) << testing::PrintToString(text);
-      EXPECT_EQ(found->length, expected->length) << testing::PrintToString(text);
-      EXPECT_EQ(found->truncated, expected->truncated) << testing::PrintToString(text);
     }
   }
 }

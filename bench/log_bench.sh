@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# `log -n 50` against the plain tools, end to end: the tool has to read the
+# whole log once (to check that it is UTF-8 throughout), so on a large file
+# it is held against `cat FILE > /dev/null`, and on a small one, where
+# starting the process is most of the cost, against `tail -n 50 FILE`.
+# Generates the logs in a temporary folder (one large file at a time, removed
+# after use), runs the tool and the plain tool in alternation, so that load
+# from elsewhere on the machine touches both alike, and prints the median time
+# of each, the median of the paired ratios (or differences) and the peak RSS
+# of one run of each.
+#
+# Usage: bench/log_bench.sh [BUILD_DIR]   (default: build/native)
+# Environment: SIZE_MB (2048), SMALL_KB (1024), ROUNDS (7), SMALL_RUNS (50,
+# runs per timing on the small file), TEXT (space-separated subset of: ascii
+# mixed cjk; default "ascii mixed"), TMPDIR (where the files go; the large
+# file needs SIZE_MB of disk, and as much free memory to stay page-cached).
+# Needs bash, a C compiler, awk, cat, tail and /usr/bin/time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/native}" && pwd)
+tool="$build/rared-avi"
+size_mb=${SIZE_MB:-2048}
+small_kb=${SMALL_KB:-1024}
+rounds=${ROUNDS:-7}
+small_runs=${SMALL_RUNS:-50}
+texts=${TEXT:-"ascii mixed"}
+[ -x "$tool" ] || { echo "no $tool: build first (scripts/build.sh native)" >&2; exit 2; }
+
+tmp=$(mktemp -d)
+app_pid=
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# `log` asks the running application for its status first (and waits about
+# 250 ms for one that is not running), so the stand-in of bench/pipe_bench.sh
+# answers it at once, as a running application would. The tool finds the log
+# under LOCALAPPDATA.
+${CC:-cc} -O2 -o "$tmp/stand_in" "$root/bench/pipe/stand_in.c"
+export LOCALAPPDATA="$tmp/local" XDG_RUNTIME_DIR="$tmp"
+mkdir -p "$LOCALAPPDATA/Rariverid"
+"$tmp/stand_in" "$tmp/Rariverid" 10 10 >"$tmp/app.out" &
+app_pid=$!
+for _ in $(seq 200); do grep -q ready "$tmp/app.out" 2>/dev/null && break; sleep 0.05; done
+log="$LOCALAPPDATA/Rariverid/rariverid.log"
+
+# make_log KIND KB: a log of KB kibibytes of lines like the application's.
+# ascii: plain ASCII lines; mixed: one accented word in each line; cjk: lines
+# mostly of three-byte characters. A 1 MiB block is doubled up, then repeated.
+make_log() {
+  local kind=$1 kb=$2
+  LC_ALL=C awk -v kind="$kind" 'BEGIN {
+    n = 0
+    while (n < 1048576) {
+      if (kind == "cjk") line = sprintf("2026-12-16T15:00:%02d.%03dZ INFO 文档桌面的围栏已经改变 编号 %d 标题 工作文件夹 位置 十 二十 三百\n", i % 60, i % 1000, i)
+      else if (kind == "mixed") line = sprintf("2026-12-16T15:00:%02d.%03dZ INFO  fence.changed id=%d title=Büro rect=10,20,300,200\n", i % 60, i % 1000, i)
+      else line = sprintf("2026-12-16T15:00:%02d.%03dZ INFO  fence.changed id=%d title=Office rect=10,20,300,200\n", i % 60, i % 1000, i)
+      printf "%s", line
+      n += length(line)
+      i++
+    }
+  }' >"$tmp/block"
+  cp "$tmp/block" "$tmp/piece"
+  local piece_kb=$(( $(wc -c <"$tmp/piece") / 1024 ))
+  while ((piece_kb * 2 <= kb && piece_kb < 65536)); do
+    cat "$tmp/piece" "$tmp/piece" >"$tmp/piece2" && mv "$tmp/piece2" "$tmp/piece"
+    piece_kb=$((piece_kb * 2))
+  done
+  : >"$log"
+  local have=0
+  while ((have + piece_kb <= kb)); do cat "$tmp/piece" >>"$log"; have=$((have + piece_kb)); done
+  # The rest, up to the last whole line.
+  if ((have < kb)); then head -c $(((kb - have) * 1024)) "$tmp/piece" | sed '$d' >>"$log"; fi
+  rm -f "$tmp/block" "$tmp/piece"
+  cat "$log" >/dev/null  # into the page cache
+}
+
+now() { date +%s%N; }
+# Runs a command COUNT times, output discarded; prints the nanoseconds taken.
+timed() {
+  local count=$1; shift
+  local start end
+  start=$(now)
+  for ((k = 0; k < count; k++)); do "$@" >/dev/null; done
+  end=$(now)
+  echo $((end - start))
+}
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+
+# compare NAME COUNT ratio|diff TOOL-COMMAND... -- PLAIN-COMMAND...
+compare() {
+  local name=$1 count=$2 how=$3; shift 3
+  local tool_cmd=() plain_cmd=()
+  while [ "$1" != "--" ]; do tool_cmd+=("$1"); shift; done
+  shift
+  plain_cmd=("$@")
+  # A first run of each warms the caches and checks that both work.
+  "${tool_cmd[@]}" >"$tmp/tool.out" || { echo "$name: the tool failed:" >&2; cat "$tmp/tool.out" >&2; return 1; }
+  "${plain_cmd[@]}" >/dev/null || { echo "$name: the plain tool failed" >&2; return 1; }
+  : >"$tmp/pairs"
+  for ((r = 0; r < rounds; r++)); do
+    if ((r % 2)); then
+      p=$(timed "$count" "${plain_cmd[@]}"); t=$(timed "$count" "${tool_cmd[@]}")
+    else
+      t=$(timed "$count" "${tool_cmd[@]}"); p=$(timed "$count" "${plain_cmd[@]}")
+    fi
+    echo "$t $p" >>"$tmp/pairs"
+  done
+  local tool_kb plain_kb
+  tool_kb=$(peak_kb "${tool_cmd[@]}")
+  plain_kb=$(peak_kb "${plain_cmd[@]}")
+  awk -v name="$name" -v count="$count" -v how="$how" -v plain="${plain_cmd[0]##*/}" -v tkb="$tool_kb" -v pkb="$plain_kb" '
+    function median(a, n,   i, j, t) {
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { n++; tt[n] = $1 / count / 1e6; pp[n] = $2 / count / 1e6; rr[n] = $1 / $2; dd[n] = ($1 - $2) / count / 1e6 }
+    END {
+      cmp = how == "ratio" ? sprintf("ratio %5.2fx", median(rr, n)) : sprintf("diff %+7.3f ms", median(dd, n))
+      printf "%-14s tool %9.3f ms  %-4s %9.3f ms  %s  peak RSS tool %6.1f MB  %s %6.1f MB\n",
+             name, median(tt, n), plain, median(pp, n), cmp, tkb / 1024, plain, pkb / 1024
+    }' "$tmp/pairs"
+}
+
+# check: the tool prints what tail prints.
+check() {
+  "$tool" log -n 50 >"$tmp/tool.out"
+  tail -n 50 "$log" >"$tmp/tail.out"
+  cmp -s "$tmp/tool.out" "$tmp/tail.out" || { echo "log -n 50 differs from tail -n 50 on $1" >&2; exit 1; }
+}
+
+echo "large ${size_mb} MiB, small ${small_kb} KiB, rounds $rounds; load: $(uptime | sed 's/.*load average/load average/')"
+# An empty log: what the tool costs before it reads anything (starting, the
+# status request, finding the paths), against starting tail.
+: >"$log"
+check empty
+compare "empty" "$small_runs" diff "$tool" log -n 50 -- tail -n 50 "$log"
+for kind in $texts; do
+  case "$kind" in ascii | mixed | cjk) ;; *) echo "unknown text: $kind" >&2; exit 2 ;; esac
+  make_log "$kind" "$small_kb"
+  check "$kind, small"
+  compare "$kind ${small_kb}K" "$small_runs" diff "$tool" log -n 50 -- tail -n 50 "$log"
+  make_log "$kind" $((size_mb * 1024))
+  check "$kind, large"
+  compare "$kind ${size_mb}M" 1 ratio "$tool" log -n 50 -- cat "$log"
+  rm -f "$log"
+done
+echo "load after: $(uptime | sed 's/.*load average/load average/')"
