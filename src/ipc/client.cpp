@@ -49,8 +49,14 @@ class LineReader {
     for (;;) {
       const std::size_t newline = pending_.find('\n', scanned_);
       if (newline != std::string::npos) {
-        std::string line = pending_.substr(0, newline + 1);
-        pending_.erase(0, newline + 1);
+        std::string line;
+        if (newline + 1 == pending_.size()) {
+          line = std::move(pending_);  // the usual case: the line is all that came; a large one is not copied
+          pending_.clear();
+        } else {
+          line = pending_.substr(0, newline + 1);
+          pending_.erase(0, newline + 1);
+        }
         scanned_ = 0;
         return finish(std::move(line));
       }
