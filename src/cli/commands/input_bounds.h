@@ -24,6 +24,13 @@
 //                              catches up, and the application's writes wait
 //   log                        see cli/commands/log.h
 //
+// What is read from JSON costs a small multiple of its text: a json::Value is
+// 16 bytes (strings of up to 14 bytes inside it), each array and object is
+// built once at its final size, a condition value held before its tag keeps
+// only its place in the text, and printed output is written in pieces of
+// 64 KiB (json::write_json_text). bench/json_memory.sh measures the peak on
+// large inputs: under ten times their size.
+//
 // Files are read only when they are regular files
 // (platform::FileReader::open): a device or a pipe might never end, and is
 // refused like a file that cannot be opened. Standard input is read to its end,
