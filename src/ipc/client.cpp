@@ -109,7 +109,7 @@ IpcError read_failure(const std::string& display_name, const std::string& text) 
 
 WorkerMessage run_request(const std::string& pipe_name, const std::string& line, const ReplyReader& read_reply) {
   auto connection = open_pipe(pipe_name);
-  if (!connection) return rared::fail(std::move(connection).error());
+  RARED_TRY(connection);
   const std::string display_name = platform::pipe_display_name(pipe_name);
   if (auto error = write_request(*connection, display_name, line)) {
     connection->close();
@@ -300,7 +300,7 @@ IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader r
   auto started =
       start_worker("pipe", run_request_worker,
                    WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), std::move(read_reply)});
-  if (!started) return rared::fail(std::move(started).error());
+  RARED_TRY(started);
   auto received = receiver.recv_until(reply_deadline(timeout));
   if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
   return rared::fail(timeout_error(timeout));
@@ -312,7 +312,7 @@ IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method) {
 
 IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, ReplyReader read_reply) {
   auto reply = ipc_call(ctx, std::move(method), std::move(read_reply));
-  if (!reply) return rared::fail(std::move(reply).error());
+  RARED_TRY(reply);
   return response_to_result(std::move(*reply));
 }
 
@@ -335,7 +335,7 @@ IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::Events
   auto [sender, receiver] = WorkerChannel::make(event_queue_capacity);
   auto started = start_worker("pipe-stream", run_stream_worker,
                               WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), {}});
-  if (!started) return rared::fail(std::move(started).error());
+  RARED_TRY(started);
   return EventStream(std::move(receiver), timeout, reply_deadline(timeout));
 }
 

@@ -42,7 +42,7 @@ namespace {
 
 CommandResult run_fence_set(const RunContext& ctx, FenceCmd::Set command) {
   auto split = split_fence_set_args(std::move(command.args), command.all);
-  if (!split) return rared::fail(std::move(split).error());
+  RARED_TRY(split);
   FenceSetArgs args = std::move(split).value();
   json::Value value = parse_value_argument(args.value, command.string);
   if (!args.fence) return run_set_option_on_all_fences(ctx, std::move(args.prop), std::move(value));

@@ -93,7 +93,7 @@ using RequestForFence = std::function<ipc::Method(const std::string& id)>;
 
 CommandResult run_batch(const RunContext& ctx, const RequestForFence& request_for) {
   auto listed = ipc::ipc_request(ctx, m::FencesList{});
-  if (!listed) return rared::fail(std::move(listed).error());
+  RARED_TRY(listed);
 
   json::Array entries;
   std::string warnings;

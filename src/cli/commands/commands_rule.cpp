@@ -55,7 +55,7 @@ ipc::IpcResult<std::vector<core::Cond>> build_rule_conditions(const RuleAddArgs&
     std::vector<core::TypeCategory> types;
     for (const std::string& word : args.types) {
       auto type = parse_type_category(word);
-      if (!type) return rared::fail(std::move(type).error());
+      RARED_TRY(type);
       types.push_back(*type);
     }
     conds.push_back(Cond{Cond::Type{std::move(types)}});
@@ -143,7 +143,7 @@ namespace {
 
 CommandResult run_rule_add(const RunContext& ctx, RuleAddArgs& args) {
   auto conds = build_rule_conditions(args);
-  if (!conds) return rared::fail(std::move(conds).error());
+  RARED_TRY(conds);
   return run_single_request(ctx, m::RulesAdd{.name = std::move(args.name),
                                              .target = std::move(args.to),
                                              .all_of = std::move(conds).value(),
@@ -167,7 +167,7 @@ ipc::IpcResult<core::RuleSet> read_rule_set(const std::string& file) {
     bytes = std::move(read).value();
   }
   auto text = decode_import_text(std::move(bytes), file);
-  if (!text) return rared::fail(std::move(text).error());
+  RARED_TRY(text);
   auto rules = core::parse_rule_set_json(*text);
   if (!rules) return rared::fail(rule_import_shape_error(file, rules.error()));
   return std::move(rules).value();
@@ -175,7 +175,7 @@ ipc::IpcResult<core::RuleSet> read_rule_set(const std::string& file) {
 
 CommandResult run_rule_import(const RunContext& ctx, const std::string& file) {
   auto rules = reading_input(file == "-" ? "stdin" : file, [&] { return read_rule_set(file); });
-  if (!rules) return rared::fail(std::move(rules).error());
+  RARED_TRY(rules);
   return run_single_request(ctx, m::RulesSet{.rules = std::move(rules).value()});
 }
 
