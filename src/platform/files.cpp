@@ -128,7 +128,7 @@ Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
   if (::GetFileType(h) != FILE_TYPE_DISK) {
     ::CloseHandle(h);
-    return fail(OsError::plain(not_regular_file_message));
+    return fail(OsError::plain(kNotRegularFileMessage));
   }
   return FileReader(h);
 }
@@ -279,7 +279,7 @@ Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   FileReader file(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(OsError::last());
-  if (!S_ISREG(st.st_mode)) return fail(OsError::plain(not_regular_file_message));
+  if (!S_ISREG(st.st_mode)) return fail(OsError::plain(kNotRegularFileMessage));
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(OsError::last());
   return file;

@@ -15,7 +15,7 @@ namespace m = ipc::methods;
 namespace {
 
 ipc::IpcError fence_set_usage(std::string message) {
-  return ipc::make_error(ipc::ErrorCode::usage, std::move(message), std::string(fence_set_usage_hint));
+  return ipc::make_error(ipc::ErrorCode::usage, std::move(message), std::string(kFenceSetUsageHint));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
     }
   }
   std::optional<ipc::Rect> work_area;
-  float dpi = base_dpi;
+  float dpi = kBaseDpi;
   if (monitor != nullptr) {
     if (const json::Value* area = monitor->find("workArea")) {
       if (auto rect = json::from_json_value<ipc::Rect>(*area)) work_area = *rect;

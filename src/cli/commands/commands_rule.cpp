@@ -101,7 +101,7 @@ std::optional<std::string> describe_invalid_utf8(std::string_view text) {
 
 namespace {
 
-constexpr std::string_view save_as_utf8_hint = "Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)";
+constexpr std::string_view kSaveAsUtf8Hint = "Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)";
 
 bool looks_like_utf16(std::string_view bytes) {
   const std::size_t n = bytes.size();
@@ -122,13 +122,13 @@ ipc::IpcResult<std::string> decode_import_text(std::string bytes, std::string_vi
   if (looks_like_utf16(bytes)) {
     return rared::fail(ipc::make_error(ipc::ErrorCode::invalid_value,
                                        std::string(display_name) + " is UTF-16 encoded; the CLI reads UTF-8",
-                                       std::string(save_as_utf8_hint)));
+                                       std::string(kSaveAsUtf8Hint)));
   }
   if (bytes.size() >= 3 && bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   if (auto problem = describe_invalid_utf8(bytes)) {
     return rared::fail(ipc::make_error(ipc::ErrorCode::invalid_value,
                                        std::string(display_name) + " is not valid UTF-8: " + *problem,
-                                       std::string(save_as_utf8_hint)));
+                                       std::string(kSaveAsUtf8Hint)));
   }
   return bytes;
 }
