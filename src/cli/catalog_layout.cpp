@@ -8,20 +8,20 @@
 namespace rared::cli {
 
 namespace {
-constexpr std::array<std::string_view, 7> catalog_key_order = {"cli",      "protocol", "exitCodes", "errorCodes",
-                                                               "commands", "schemas",  "notes"};
+constexpr std::array<std::string_view, 7> kCatalogKeyOrder = {"cli",      "protocol", "exitCodes", "errorCodes",
+                                                              "commands", "schemas",  "notes"};
 }
 
 std::vector<std::pair<std::string_view, const json::Value*>> describe_key_order_iter(const json::Object& catalog) {
   std::vector<std::pair<std::string_view, const json::Value*>> members;
   members.reserve(catalog.size());
-  for (std::string_view key : catalog_key_order) {
+  for (std::string_view key : kCatalogKeyOrder) {
     auto it = catalog.find(key);
     if (it != catalog.end()) members.emplace_back(it->first, &it->second);
   }
   // The rest in ascending byte order, which is the object's own order.
   for (const auto& [key, value] : catalog) {
-    if (std::find(catalog_key_order.begin(), catalog_key_order.end(), key) == catalog_key_order.end()) {
+    if (std::find(kCatalogKeyOrder.begin(), kCatalogKeyOrder.end(), key) == kCatalogKeyOrder.end()) {
       members.emplace_back(key, &value);
     }
   }

@@ -15,7 +15,7 @@ namespace m = ipc::methods;
 
 CommandResult run_single_request(const RunContext& ctx, ipc::Method method) {
   auto reply = ipc::ipc_request(ctx, std::move(method));
-  if (!reply) return rared::fail(std::move(reply).error());
+  RARED_TRY(reply);
   ipc::ResultWithWarning result = std::move(reply).value();
   return CommandOutput{std::move(result.warning), std::move(result.value), 0};
 }

@@ -49,7 +49,7 @@ struct FenceSetArgs {
   friend bool operator==(const FenceSetArgs&, const FenceSetArgs&) = default;
 };
 
-inline constexpr std::string_view fence_set_usage_hint =
+inline constexpr std::string_view kFenceSetUsageHint =
     "Usage: rared-avi fence set <FENCE> <PROP> <VALUE>  |  fence set --all <PROP> <VALUE>";
 
 // Two or three words, with or without --all; every other combination is a

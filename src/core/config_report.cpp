@@ -54,7 +54,7 @@ ConfigCheckReport build_config_check_report(std::string_view path, const Config&
 
 Result<ConfigCheckReport, std::string> check_config_file(std::string_view path) {
   auto config = load_config_file(path);
-  if (!config) return fail(std::move(config).error());
+  RARED_TRY(config);
   return build_config_check_report(path, *config, lint_config(*config));
 }
 

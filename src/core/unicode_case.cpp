@@ -19,9 +19,9 @@ bool in_ranges(const t::CodePointRange* ranges, std::size_t count, char32_t c) {
   return it != ranges && c <= (it - 1)->last;
 }
 
-constexpr char32_t capital_sigma = 0x03A3;
-constexpr char32_t small_sigma = 0x03C3;
-constexpr char32_t final_sigma = 0x03C2;
+constexpr char32_t kCapitalSigma = 0x03A3;
+constexpr char32_t kSmallSigma = 0x03C3;
+constexpr char32_t kFinalSigma = 0x03C2;
 
 // Skips case-ignorable characters in [first, last) and tells whether the
 // next one is cased.
@@ -55,11 +55,11 @@ std::string to_lower_unicode(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const char32_t c = chars[i];
-    if (c == capital_sigma) {
+    if (c == kCapitalSigma) {
       const bool word_final =
           case_ignorable_then_cased(chars.rbegin() + static_cast<std::ptrdiff_t>(chars.size() - i), chars.rend()) &&
           !case_ignorable_then_cased(chars.begin() + static_cast<std::ptrdiff_t>(i + 1), chars.end());
-      append_utf8(out, word_final ? final_sigma : small_sigma);
+      append_utf8(out, word_final ? kFinalSigma : kSmallSigma);
       continue;
     }
     const LowerChars lower = to_lower_full(c);

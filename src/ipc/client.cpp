@@ -16,17 +16,17 @@ namespace rared::ipc {
 
 namespace {
 
-constexpr int missing_pipe_retries = 5;  // six attempts in all
-constexpr auto missing_pipe_pause = std::chrono::milliseconds(50);
-constexpr int busy_pipe_waits = 4;  // five attempts in all
-constexpr std::uint32_t busy_pipe_wait_ms = 2000;
+constexpr int kMissingPipeRetries = 5;  // six attempts in all
+constexpr auto kMissingPipePause = std::chrono::milliseconds(50);
+constexpr int kBusyPipeWaits = 4;  // five attempts in all
+constexpr std::uint32_t kBusyPipeWaitMs = 2000;
 
-constexpr std::string_view not_running_hint =
+constexpr std::string_view kNotRunningHint =
     "Start Rariverid, or pass --instance / set RARIVERID_INSTANCE to match the running instance";
-constexpr std::string_view busy_hint = "Retry in a moment; run fewer CLI calls in parallel";
-constexpr std::string_view timeout_hint = "Close any open Rariverid menu or dialog and retry, or raise --timeout";
-constexpr std::string_view connection_closed_hint = "Check the app's log; if it crashed, start it again";
-constexpr std::string_view malformed_reply_hint =
+constexpr std::string_view kBusyHint = "Retry in a moment; run fewer CLI calls in parallel";
+constexpr std::string_view kTimeoutHint = "Close any open Rariverid menu or dialog and retry, or raise --timeout";
+constexpr std::string_view kConnectionClosedHint = "Check the app's log; if it crashed, start it again";
+constexpr std::string_view kMalformedReplyHint =
     "The app and the CLI may be different versions; reinstall or update both";
 
 IpcError internal_error(std::string message) { return make_error(ErrorCode::internal, std::move(message)); }
@@ -68,7 +68,7 @@ class LineReader {
         scanned_ = 0;
         return finish(std::move(line));
       }
-      char chunk[platform::pipe_read_buffer_size];
+      char chunk[platform::kPipeReadBufferSize];
       auto got = connection_.read_some(chunk, sizeof chunk);
       if (!got) {
         // A pipe that has been ended or is being closed is the end of the stream.
@@ -115,7 +115,7 @@ IpcError read_failure(const std::string& display_name, const std::string& text) 
 
 WorkerMessage run_request(const std::string& pipe_name, const std::string& line, const ReplyReader& read_reply) {
   auto connection = open_pipe(pipe_name);
-  if (!connection) return rared::fail(std::move(connection).error());
+  RARED_TRY(connection);
   const std::string display_name = platform::pipe_display_name(pipe_name);
   if (auto error = write_request(*connection, display_name, line)) {
     connection->close();
@@ -134,7 +134,7 @@ WorkerMessage run_request(const std::string& pipe_name, const std::string& line,
   auto response = read_reply ? read_reply(got.text) : deserialize_response_json(got.text);
   if (!response) {
     return rared::fail(make_error(ErrorCode::internal, "malformed reply from Rariverid: " + response.error(),
-                                  std::string(malformed_reply_hint)));
+                                  std::string(kMalformedReplyHint)));
   }
   return std::move(*response);
 }
@@ -187,27 +187,27 @@ void run_stream_worker(WorkerInput input) {
 }  // namespace
 
 std::uint32_t effective_timeout_ms(std::uint32_t timeout_ms) {
-  return timeout_ms > min_timeout_ms ? timeout_ms : min_timeout_ms;
+  return timeout_ms > kMinTimeoutMs ? timeout_ms : kMinTimeoutMs;
 }
 
 std::chrono::steady_clock::time_point reply_deadline(std::uint32_t effective_timeout) {
-  const auto wait = std::chrono::milliseconds(static_cast<std::int64_t>(effective_timeout) + deadline_grace_ms);
+  const auto wait = std::chrono::milliseconds(static_cast<std::int64_t>(effective_timeout) + kDeadlineGraceMs);
   return std::chrono::steady_clock::now() + wait;
 }
 
 std::string pipe_name_for(const RunContext& ctx) { return pipe_name_for_suffix(instance_suffix(ctx.instance)); }
 
 std::string encode_request_line(std::uint32_t effective_timeout, Method method) {
-  return request_line(Request{protocol_version, effective_timeout, std::move(method)});
+  return request_line(Request{kProtocolVersion, effective_timeout, std::move(method)});
 }
 
 IpcError timeout_error(std::uint32_t effective_timeout) {
   return make_error(ErrorCode::timeout, "no reply from Rariverid within " + std::to_string(effective_timeout) + " ms",
-                    std::string(timeout_hint));
+                    std::string(kTimeoutHint));
 }
 
 IpcError connection_closed_error() {
-  return make_error(ErrorCode::internal, "connection closed by Rariverid", std::string(connection_closed_hint));
+  return make_error(ErrorCode::internal, "connection closed by Rariverid", std::string(kConnectionClosedHint));
 }
 
 IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
@@ -219,23 +219,23 @@ IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
     const platform::PipeOpenError& error = opened.error();
     switch (error.kind) {
       case platform::PipeOpenFailure::no_pipe:
-        if (retries >= missing_pipe_retries) {
+        if (retries >= kMissingPipeRetries) {
           return rared::fail(
               make_error(ErrorCode::not_running,
                          "Rariverid is not running (no pipe " + platform::pipe_display_name(pipe_name) + ")",
-                         std::string(not_running_hint)));
+                         std::string(kNotRunningHint)));
         }
         ++retries;
-        std::this_thread::sleep_for(missing_pipe_pause);
+        std::this_thread::sleep_for(kMissingPipePause);
         break;
       case platform::PipeOpenFailure::busy:
-        if (waits >= busy_pipe_waits) {
+        if (waits >= kBusyPipeWaits) {
           return rared::fail(
-              make_error(ErrorCode::busy, "every Rariverid pipe instance is busy", std::string(busy_hint)));
+              make_error(ErrorCode::busy, "every Rariverid pipe instance is busy", std::string(kBusyHint)));
         }
         ++waits;
         // Whether an instance became free is found out by the next attempt.
-        (void)platform::wait_for_pipe(pipe_name, busy_pipe_wait_ms);
+        (void)platform::wait_for_pipe(pipe_name, kBusyPipeWaitMs);
         break;
       case platform::PipeOpenFailure::other:
         return rared::fail(
@@ -306,7 +306,7 @@ IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader r
   auto started =
       start_worker("pipe", run_request_worker,
                    WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), std::move(read_reply)});
-  if (!started) return rared::fail(std::move(started).error());
+  RARED_TRY(started);
   auto received = receiver.recv_until(reply_deadline(timeout));
   if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
   return rared::fail(timeout_error(timeout));
@@ -318,7 +318,7 @@ IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method) {
 
 IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, ReplyReader read_reply) {
   auto reply = ipc_call(ctx, std::move(method), std::move(read_reply));
-  if (!reply) return rared::fail(std::move(reply).error());
+  RARED_TRY(reply);
   return response_to_result(std::move(*reply));
 }
 
@@ -338,10 +338,10 @@ IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::Events
   const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
   std::string pipe_name = pipe_name_for(ctx);
   std::string line = encode_request_line(timeout, std::move(subscribe));
-  auto [sender, receiver] = WorkerChannel::make(event_queue_capacity);
+  auto [sender, receiver] = WorkerChannel::make(kEventQueueCapacity);
   auto started = start_worker("pipe-stream", run_stream_worker,
                               WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), {}});
-  if (!started) return rared::fail(std::move(started).error());
+  RARED_TRY(started);
   return EventStream(std::move(receiver), timeout, reply_deadline(timeout));
 }
 

@@ -33,10 +33,10 @@ using WorkerReceiver = WorkerChannel::Receiver;
 
 // Event lines read ahead of the printer at most; past that the stream worker
 // stops reading the pipe until the printer has caught up.
-inline constexpr std::size_t event_queue_capacity = 64;
+inline constexpr std::size_t kEventQueueCapacity = 64;
 
-inline constexpr std::uint32_t min_timeout_ms = 100;
-inline constexpr std::uint32_t deadline_grace_ms = 1500;
+inline constexpr std::uint32_t kMinTimeoutMs = 100;
+inline constexpr std::uint32_t kDeadlineGraceMs = 1500;
 
 // The time-out sent as timeoutMs: the given one, raised to at least 100 ms.
 std::uint32_t effective_timeout_ms(std::uint32_t timeout_ms);
@@ -78,7 +78,7 @@ void request_worker_main(WorkerSender sender, std::string pipe_name, std::string
 // line is reported as internal "malformed line from Rariverid: {}" and reading
 // goes on; running out of memory ends the stream as in request_worker_main.
 // The end of the stream shows only as the channel's disconnection. The channel
-// should be bounded (event_queue_capacity): the worker then waits for room.
+// should be bounded (kEventQueueCapacity): the worker then waits for room.
 void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line);
 
 // One request: the parsed reply (which may itself report a failure), or a

@@ -4,11 +4,11 @@
 
 namespace rared::ipc {
 
-std::string_view error_code_name(ErrorCode code) { return error_code_names[static_cast<std::size_t>(code)]; }
+std::string_view error_code_name(ErrorCode code) { return kErrorCodeNames[static_cast<std::size_t>(code)]; }
 
 std::optional<ErrorCode> error_code_from_name(std::string_view name) {
-  for (std::size_t i = 0; i < error_code_count; ++i) {
-    if (error_code_names[i] == name) return all_error_codes[i];
+  for (std::size_t i = 0; i < kErrorCodeCount; ++i) {
+    if (kErrorCodeNames[i] == name) return kAllErrorCodes[i];
   }
   return std::nullopt;
 }
@@ -16,9 +16,9 @@ std::optional<ErrorCode> error_code_from_name(std::string_view name) {
 json::Value error_code_to_owned_string(ErrorCode code) { return json::Value(std::string(error_code_name(code))); }
 
 std::uint8_t exit_code(ErrorCode code) {
-  static constexpr std::uint8_t first_four[] = {3, 4, 1, 2};
+  static constexpr std::uint8_t kFirstFour[] = {3, 4, 1, 2};
   const auto index = static_cast<std::size_t>(code);
-  return index < 4 ? first_four[index] : 1;
+  return index < 4 ? kFirstFour[index] : 1;
 }
 
 IpcError make_error(ErrorCode code, std::string message, std::optional<std::string> hint) {

@@ -37,16 +37,16 @@ enum class ErrorCode : std::uint8_t {
   internal,
 };
 
-inline constexpr std::size_t error_code_count = 17;
+inline constexpr std::size_t kErrorCodeCount = 17;
 
 // The wire names, indexed by the code's value.
-inline constexpr std::array<std::string_view, error_code_count> error_code_names = {
+inline constexpr std::array<std::string_view, kErrorCodeCount> kErrorCodeNames = {
     "not_running",     "timeout",           "busy",           "usage",          "version_mismatch",   "fence_not_found",
     "ambiguous_fence", "item_not_found",    "ambiguous_item", "rule_not_found", "snapshot_not_found", "invalid_value",
     "invalid_path",    "validation_failed", "limit_reached",  "unsupported",    "internal",
 };
 
-inline constexpr std::array<ErrorCode, error_code_count> all_error_codes = {
+inline constexpr std::array<ErrorCode, kErrorCodeCount> kAllErrorCodes = {
     ErrorCode::not_running,
     ErrorCode::timeout,
     ErrorCode::busy,
@@ -107,12 +107,12 @@ namespace rared::json {
 template <>
 struct Enum<ipc::ErrorCode> {
   static constexpr std::string_view name = "ErrorCode";
-  static constexpr std::array<std::string_view, ipc::error_code_count> names = ipc::error_code_names;
+  static constexpr std::array<std::string_view, ipc::kErrorCodeCount> names = ipc::kErrorCodeNames;
   static constexpr std::string_view doc =
       "Stable, machine-readable failure classes. The CLI maps them to exit codes (see\n"
       "[`ErrorCode::exit_code`]).";
   // The schema's text per code; empty where it has none.
-  static constexpr std::array<std::string_view, ipc::error_code_count> docs = {
+  static constexpr std::array<std::string_view, ipc::kErrorCodeCount> docs = {
       "No Rariverid instance is listening (CLI-side).",
       "No reply within `--timeout` (CLI-side); the app is probably inside a menu or dialog.",
       "Too many concurrent CLI connections.",

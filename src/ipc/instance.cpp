@@ -18,7 +18,7 @@ platform::EnvValue lookup_process_env(const std::string& name) { return platform
 }  // namespace
 
 platform::EnvValue instance_from_env(const EnvLookup& lookup) {
-  platform::EnvValue primary = lookup(std::string(instance_env_var));
+  platform::EnvValue primary = lookup(std::string(kInstanceEnvVar));
   if (primary.state != platform::EnvValue::State::not_set) return primary;
   return lookup(legacy_instance_env_var());
 }

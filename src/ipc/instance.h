@@ -11,7 +11,7 @@
 
 namespace rared::ipc {
 
-inline constexpr std::string_view instance_env_var = "RARIVERID_INSTANCE";
+inline constexpr std::string_view kInstanceEnvVar = "RARIVERID_INSTANCE";
 
 // The legacy variable's name.
 std::string legacy_instance_env_var();

@@ -536,7 +536,7 @@ using Method =
                  methods::ConfigExport, methods::ConfigImport, methods::BackupsList, methods::BackupsRestore,
                  methods::PeekStart, methods::PeekEnd, methods::SettingsOpenUi, methods::EventsSubscribe>;
 
-inline constexpr std::size_t method_count = std::variant_size_v<Method>;
+inline constexpr std::size_t kMethodCount = std::variant_size_v<Method>;
 
 // A method takes parameters when it declares their field table; the others
 // are sent without "params".
@@ -549,11 +549,11 @@ template <class M>
 inline constexpr bool has_params = MethodWithParams<M>;
 
 // The dotted wire names in catalog order.
-inline constexpr std::array<std::string_view, method_count> method_names =
+inline constexpr std::array<std::string_view, kMethodCount> kMethodNames =
     []<std::size_t... I>(std::index_sequence<I...>) {
-  return std::array<std::string_view, method_count>{std::variant_alternative_t<I, Method>::method_name...};
+  return std::array<std::string_view, kMethodCount>{std::variant_alternative_t<I, Method>::method_name...};
 }
-(std::make_index_sequence<method_count>());
+(std::make_index_sequence<kMethodCount>());
 
 // The dotted wire name, such as "fences.get".
 std::string_view method_name(const Method& method);
@@ -564,7 +564,7 @@ std::string_view method_name(const Method& method);
 void serialize_method_params(const Method& method, json::ObjectWriter& request);
 
 // Texts of the Request document that are not tied to one method.
-inline constexpr std::string_view request_catalog_description =
+inline constexpr std::string_view kRequestCatalogDescription =
     "Every operation the app exposes. Serialized as `{\"method\": \"fences.create\", \"params\": {…}}`;\n"
     "unit variants omit `params`.\n"
     "\n"
@@ -575,7 +575,7 @@ inline constexpr std::string_view request_catalog_description =
     "\n"
     "Titles, rule names and snapshot names must be 1 to 256 characters after trimming.";
 
-inline constexpr std::string_view timeout_ms_description =
+inline constexpr std::string_view kTimeoutMsDescription =
     "How long the client will wait; the server discards the request once this has elapsed\n"
     "without executing it.";
 

@@ -42,8 +42,8 @@ Value method_variants(SchemaBuilder& b, std::index_sequence<I...>) {
 
 Value request_method_enum_json_schema(SchemaBuilder& b) {
   Value part = Value::object();
-  part.set("oneOf", method_variants(b, std::make_index_sequence<method_count>()));
-  part.set("description", request_catalog_description);
+  part.set("oneOf", method_variants(b, std::make_index_sequence<kMethodCount>()));
+  part.set("description", kRequestCatalogDescription);
   return part;
 }
 
@@ -51,7 +51,7 @@ Value root_schema_request() {
   return json::root_schema_document("Request", [](SchemaBuilder& b) {
     Value root = RecordSchema()
                      .req("protocol", json::u32_schema())
-                     .opt("timeoutMs", json::u32_schema(), timeout_ms_description, Value(15000))
+                     .opt("timeoutMs", json::u32_schema(), kTimeoutMsDescription, Value(15000))
                      .done();
     json::embed(root, request_method_enum_json_schema(b));
     return root;

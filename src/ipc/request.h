@@ -9,10 +9,10 @@
 
 namespace rared::ipc {
 
-inline constexpr std::uint32_t protocol_version = 1;
+inline constexpr std::uint32_t kProtocolVersion = 1;
 
 struct Request {
-  std::uint32_t protocol = protocol_version;
+  std::uint32_t protocol = kProtocolVersion;
   std::uint32_t timeout_ms = 0;
   Method method;
 };

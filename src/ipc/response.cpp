@@ -14,7 +14,7 @@ IpcResult<ResultWithWarning> response_to_result(Response response) {
                              std::move(response.warning)};
   }
   if (!response.error) {
-    return rared::fail(make_error(ErrorCode::internal, std::string(failure_without_details_message)));
+    return rared::fail(make_error(ErrorCode::internal, std::string(kFailureWithoutDetailsMessage)));
   }
   IpcError error = std::move(*response.error);
   // An application that predates a method rejects it as an unknown variant of
@@ -23,7 +23,7 @@ IpcResult<ResultWithWarning> response_to_result(Response response) {
       error.code == ErrorCode::usage && error.message.find("unknown variant") != std::string::npos;
   const bool hint_mentions_older = error.hint && error.hint->find("older") != std::string::npos;
   if (unknown_method && !hint_mentions_older) {
-    error.hint = std::string(older_app_hint);
+    error.hint = std::string(kOlderAppHint);
   }
   return rared::fail(std::move(error));
 }

@@ -23,8 +23,8 @@ struct Response {
 };
 
 // The names by which reader errors refer to the records.
-inline constexpr std::string_view expecting_struct_response = "struct Response";
-inline constexpr std::string_view expecting_struct_ipc_error = "struct IpcError";
+inline constexpr std::string_view kExpectingStructResponse = "struct Response";
+inline constexpr std::string_view kExpectingStructIpcError = "struct IpcError";
 
 // Reads one reply line (trailing white space already removed). The error text
 // is the reader's message followed by " at line {} column {}".
@@ -38,8 +38,8 @@ struct ResultWithWarning {
   friend bool operator==(const ResultWithWarning&, const ResultWithWarning&) = default;
 };
 
-inline constexpr std::string_view failure_without_details_message = "Rariverid reported a failure without details";
-inline constexpr std::string_view older_app_hint =
+inline constexpr std::string_view kFailureWithoutDetailsMessage = "Rariverid reported a failure without details";
+inline constexpr std::string_view kOlderAppHint =
     "The running Rariverid is older than this CLI and lacks this command; update the app";
 
 // ok true: the result and warning (an error member is ignored). ok false: the

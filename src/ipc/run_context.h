@@ -9,7 +9,7 @@
 
 namespace rared::ipc {
 
-inline constexpr std::uint32_t default_timeout_ms = 15000;
+inline constexpr std::uint32_t kDefaultTimeoutMs = 15000;
 
 struct RunContext {
   std::vector<std::string> fields;  // --fields paths
@@ -17,7 +17,7 @@ struct RunContext {
   bool ascii = false;
   // The resolved instance name: trimmed, never empty; absent for the main instance.
   std::optional<std::string> instance;
-  std::uint32_t timeout_ms = default_timeout_ms;  // --timeout as given
+  std::uint32_t timeout_ms = kDefaultTimeoutMs;  // --timeout as given
 };
 
 }  // namespace rared::ipc

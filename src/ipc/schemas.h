@@ -4,8 +4,6 @@
 // application's results. The tool never validates against them; `describe
 // --schema` prints them as the documented contract of the pipe.
 
-#include <string_view>
-
 #include "json/schema.h"
 #include "json/value.h"
 
@@ -16,23 +14,6 @@ using json::SchemaBuilder;
 // The method part of the Request document: `oneOf` of the 42 variants in
 // catalog order and the catalog's text; registers what the variants reference.
 json::Value request_method_enum_json_schema(SchemaBuilder& b);
-
-// Reply records that other records refer to or embed.
-std::string_view fence_dto_schema_name();
-std::string_view item_dto_schema_name();
-std::string_view portal_dto_schema_name();
-std::string_view fit_dto_schema_name();
-std::string_view rule_entry_schema_name();
-json::Value fence_dto_json_schema(SchemaBuilder& b);
-json::Value item_dto_json_schema(SchemaBuilder& b);
-json::Value portal_dto_json_schema(SchemaBuilder& b);
-json::Value fit_dto_json_schema(SchemaBuilder& b);
-json::Value rule_entry_json_schema(SchemaBuilder& b);
-json::Value option_fence_dto_json_schema(SchemaBuilder& b);
-json::Value option_item_dto_json_schema(SchemaBuilder& b);
-json::Value option_portal_dto_json_schema(SchemaBuilder& b);
-json::Value option_fit_dto_json_schema(SchemaBuilder& b);
-json::Value vec_rule_entry_json_schema(SchemaBuilder& b);
 
 // Whole documents, each built afresh; none fails.
 json::Value root_schema_request();

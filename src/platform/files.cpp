@@ -71,7 +71,7 @@ Result<std::string, OsError> FileReader::read_to_end() {
   char buffer[65536];
   for (;;) {
     auto n = read_some(buffer, sizeof buffer);
-    if (!n.ok()) return fail(std::move(n).error());
+    RARED_TRY(n);
     if (*n == 0) return out;
     out.append(buffer, *n);
   }
@@ -79,14 +79,14 @@ Result<std::string, OsError> FileReader::read_to_end() {
 
 Result<std::string, OsError> read_file(const fs::path& path) {
   auto file = FileReader::open(path);
-  if (!file.ok()) return fail(std::move(file).error());
+  RARED_TRY(file);
   return file->read_to_end();
 }
 
 Result<std::string, OsError> read_file_from(const fs::path& path, std::uint64_t offset) {
   auto file = FileReader::open(path);
-  if (!file.ok()) return fail(std::move(file).error());
-  if (auto s = file->seek(offset); !s.ok()) return fail(std::move(s).error());
+  RARED_TRY(file);
+  RARED_TRY(file->seek(offset));
   return file->read_to_end();
 }
 
@@ -128,7 +128,7 @@ Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
   if (::GetFileType(h) != FILE_TYPE_DISK) {
     ::CloseHandle(h);
-    return fail(OsError::plain(not_regular_file_message));
+    return fail(OsError::plain(kNotRegularFileMessage));
   }
   return FileReader(h);
 }
@@ -211,7 +211,7 @@ Result<BY_HANDLE_FILE_INFORMATION, OsError> metadata(const fs::path& path) {
 
 Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
   auto info = metadata(path);
-  if (!info.ok()) return fail(std::move(info).error());
+  RARED_TRY(info);
   return (static_cast<std::uint64_t>(info->nFileSizeHigh) << 32) | info->nFileSizeLow;
 }
 
@@ -279,7 +279,7 @@ Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   FileReader file(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(OsError::last());
-  if (!S_ISREG(st.st_mode)) return fail(OsError::plain(not_regular_file_message));
+  if (!S_ISREG(st.st_mode)) return fail(OsError::plain(kNotRegularFileMessage));
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(OsError::last());
   return file;
@@ -332,7 +332,7 @@ Result<struct stat, OsError> metadata(const fs::path& path) {
 
 Result<std::uint64_t, OsError> get_file_size(const fs::path& path) {
   auto st = metadata(path);
-  if (!st.ok()) return fail(std::move(st).error());
+  RARED_TRY(st);
   return static_cast<std::uint64_t>(st->st_size);
 }
 

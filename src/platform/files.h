@@ -30,7 +30,7 @@ class FileReader {
   FileReader& operator=(const FileReader&) = delete;
 
   // Only a regular file opens: a device, pipe or socket (which may never end,
-  // or block the open itself) fails with not_regular_file_message.
+  // or block the open itself) fails with kNotRegularFileMessage.
   static Result<FileReader, OsError> open(const std::filesystem::path& path);
 
   // The current size of the open file.
@@ -60,7 +60,7 @@ class FileReader {
 };
 
 // The error text for a path that leads to something other than a regular file.
-inline constexpr const char* not_regular_file_message = "not a regular file";
+inline constexpr const char* kNotRegularFileMessage = "not a regular file";
 
 // The whole content of a file, as bytes.
 Result<std::string, OsError> read_file(const std::filesystem::path& path);

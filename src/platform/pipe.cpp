@@ -25,13 +25,13 @@
 namespace rared::platform {
 
 namespace {
-constexpr std::string_view pipe_prefix = R"(\\.\pipe\)";
-constexpr std::string_view write_zero_message = "failed to write whole buffer";
+constexpr std::string_view kPipePrefix = R"(\\.\pipe\)";
+constexpr std::string_view kWriteZeroMessage = "failed to write whole buffer";
 }  // namespace
 
 std::string socket_path_for_pipe(std::string_view pipe_name) {
   std::string_view base = pipe_name;
-  if (base.substr(0, pipe_prefix.size()) == pipe_prefix) base.remove_prefix(pipe_prefix.size());
+  if (base.substr(0, kPipePrefix.size()) == kPipePrefix) base.remove_prefix(kPipePrefix.size());
   std::string dir;
 #ifdef _WIN32
   const EnvValue v = get_env("XDG_RUNTIME_DIR");
@@ -45,7 +45,7 @@ std::string socket_path_for_pipe(std::string_view pipe_name) {
 }
 
 std::string pipe_display_name(std::string_view pipe_name) {
-  if constexpr (is_windows) {
+  if constexpr (kIsWindows) {
     return std::string(pipe_name);
   } else {
     return socket_path_for_pipe(pipe_name);
@@ -97,7 +97,7 @@ Status<PipeIoError> PipeConnection::write_all(std::string_view bytes) {
     const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
     if (!::WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) return fail(io_error(::GetLastError()));
-    if (written == 0) return fail(PipeIoError{PipeIoFailure::other, OsError::plain(std::string(write_zero_message))});
+    if (written == 0) return fail(PipeIoError{PipeIoFailure::other, OsError::plain(std::string(kWriteZeroMessage))});
     bytes.remove_prefix(written);
   }
   return Unit{};
@@ -189,7 +189,7 @@ Status<PipeIoError> PipeConnection::write_all(std::string_view bytes) {
       if (errno == EINTR) continue;
       return fail(io_error(errno));
     }
-    if (n == 0) return fail(PipeIoError{PipeIoFailure::other, OsError::plain(std::string(write_zero_message))});
+    if (n == 0) return fail(PipeIoError{PipeIoFailure::other, OsError::plain(std::string(kWriteZeroMessage))});
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return Unit{};

@@ -24,7 +24,7 @@
 namespace rared::platform {
 
 // Bytes asked for by one read.
-inline constexpr std::size_t pipe_read_buffer_size = 8192;
+inline constexpr std::size_t kPipeReadBufferSize = 8192;
 
 // The socket that stands in for a pipe name on POSIX: the part of the name
 // after "\\.\pipe\" (the whole name when it lacks that prefix) inside
@@ -73,7 +73,7 @@ class PipeConnection {
   // 0 bytes fails with the plain error "failed to write whole buffer".
   Status<PipeIoError> write_all(std::string_view bytes);
 
-  // Reads up to `size` bytes (callers use pipe_read_buffer_size) into `buffer`.
+  // Reads up to `size` bytes (callers use kPipeReadBufferSize) into `buffer`.
   // 0 means the stream has ended in order. A peer that has gone away while we
   // read is reported as PipeIoFailure::ended; the caller decides whether that
   // counts as the end of the stream.

@@ -76,4 +76,18 @@ struct Unit {
 template <class E = std::string>
 using Status = Result<Unit, E>;
 
+// Returns from the enclosing function with the error of EXPR (a Result, named
+// or made on the spot) when it holds one; the function's own Result must take
+// that error. For the common case of forwarding a failure unchanged: a site
+// that adds context to the error writes its own `if`.
+//
+//   auto reply = client.call(request);
+//   RARED_TRY(reply);
+//   use(*reply);
+#define RARED_TRY(expr)                                                                 \
+  do {                                                                                  \
+    auto&& rared_try_result_ = (expr);                                                  \
+    if (!rared_try_result_) return ::rared::fail(std::move(rared_try_result_).error()); \
+  } while (false)
+
 }  // namespace rared

@@ -6,9 +6,9 @@
 namespace rared::platform {
 
 #ifdef _WIN32
-inline constexpr bool is_windows = true;
+inline constexpr bool kIsWindows = true;
 #else
-inline constexpr bool is_windows = false;
+inline constexpr bool kIsWindows = false;
 #endif
 
 // A failure reported by the operating system (errno on POSIX, GetLastError()

@@ -70,7 +70,7 @@ ProcessResult run_process(const ProcessSpec& launch, int timeout_ms) {
 }
 
 std::string native_program_path(std::string path) {
-  if (platform::is_windows && !path.empty() && path.front() == '/') {
+  if (platform::kIsWindows && !path.empty() && path.front() == '/') {
     for (char& c : path) {
       if (c == '/') c = '\\';
     }

@@ -168,7 +168,7 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
   not_files.push_back(tmp.make_dir("a folder"));
   not_files.push_back(tmp.path("missing.json"));
   not_files.push_back(valid + "/");
-  if (platform::is_windows) not_files.push_back(valid + "\\");
+  if (platform::kIsWindows) not_files.push_back(valid + "\\");
   for (const std::string& path : not_files) {
     const ProcessResult r = check(tmp, {path});
     EXPECT_EQ(r.exit_code, 1) << path;
@@ -178,7 +178,7 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
 
   // A file larger than memory (sparse: 64 GiB that take no room on the disk):
   // the internal error naming it, not an abort.
-  if (platform::is_windows) return;
+  if (platform::kIsWindows) return;
   const std::string huge = tmp.write_file("huge.json", "");
   std::filesystem::resize_file(platform::path_from_utf8(huge), std::uintmax_t{64} << 30);
   auto r = run_tool_with_little_memory({"config", "check", huge}, "/dev/null", 128);
@@ -191,7 +191,7 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
 
 // A verbatim path names the file as any other path does.
 TEST(ConfigCheck, VerbatimPathOnWindows) {
-  if (!platform::is_windows) GTEST_SKIP() << "Windows paths only";
+  if (!platform::kIsWindows) GTEST_SKIP() << "Windows paths only";
   TempDir tmp;
   const std::string typed = "\\\\?\\" + tmp.write_file("config.json", kValid.dump());
   const ProcessResult r = check(tmp, {typed});

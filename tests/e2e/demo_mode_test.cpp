@@ -75,7 +75,7 @@ TEST(DemoMode, AnswersReadOnlyRequestsFromTheSampleDesktopUntilStopped) {
 
   app->kill();
   app->wait(5000);
-  if (!platform::is_windows) {
+  if (!platform::kIsWindows) {
     std::error_code ec;
     std::filesystem::remove(
         platform::path_from_utf8(platform::socket_path_for_pipe(R"(\\.\pipe\Rariverid.)" + instance)), ec);

@@ -98,7 +98,7 @@ FakeApp::~FakeApp() {
   std::error_code ec;
   fs::remove_all(platform::path_from_utf8(dir_), ec);
   // A fake application that had to be killed leaves its socket behind.
-  if (!platform::is_windows) {
+  if (!platform::kIsWindows) {
     const fs::path socket = platform::path_from_utf8(platform::socket_path_for_pipe(pipe_name()));
     if (fs::is_socket(fs::symlink_status(socket, ec))) fs::remove(socket, ec);
   }
@@ -158,7 +158,7 @@ std::string TempDir::make_dir(std::string_view relative) const {
 }
 
 std::vector<std::string> TempDir::endless_inputs() const {
-  if (platform::is_windows) return {"NUL"};
+  if (platform::kIsWindows) return {"NUL"};
   const std::string fifo = path("fifo");
   ProcessSpec mkfifo;
   mkfifo.program = "/usr/bin/mkfifo";
@@ -205,7 +205,7 @@ constexpr bool kAddressSanitizer = false;
 
 std::optional<ProcessResult> run_tool_with_little_memory(const std::vector<std::string>& args,
                                                          const std::string& stdin_path, int megabytes) {
-  if (platform::is_windows || kAddressSanitizer) return std::nullopt;
+  if (platform::kIsWindows || kAddressSanitizer) return std::nullopt;
   auto quoted = [](const std::string& text) {
     std::string out = "'";
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -37,7 +37,7 @@ constexpr bool kSanitized = false;
 
 // A million natively; fewer where each event costs far more.
 long long event_count() {
-  if (platform::is_windows) return 20000;
+  if (platform::kIsWindows) return 20000;
   if (kSanitized) return 200000;
   return 1000000;
 }

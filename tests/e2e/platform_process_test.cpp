@@ -59,7 +59,7 @@ TEST(PlatformProcess, EnvironmentValuesAreToldApart) {
            "\n"},
       // Windows: an unpaired surrogate (the harness passes its 3-byte form
       // as that UTF-16 unit); POSIX: a byte that is not UTF-8.
-      {rared::platform::is_windows ? "a\xED\xA0\x80" : "a\xFF", "not_unicode\n"},
+      {rared::platform::kIsWindows ? "a\xED\xA0\x80" : "a\xFF", "not_unicode\n"},
   };
   for (const Case& c : cases) {
     ProcessSpec launch = probe({"env", "RARED_PROBE_VALUE"});

@@ -298,7 +298,7 @@ TEST(RuleImportFile, Unreadable) {
 
   // Input that outgrows memory: the internal error naming it, not an abort.
   // A sparse file claims 64 GiB without taking any room on the disk.
-  if (platform::is_windows) return;
+  if (platform::kIsWindows) return;
   const std::string huge = dir.write_file("huge.json", "");
   std::filesystem::resize_file(platform::path_from_utf8(huge), std::uintmax_t{64} << 30);
   const struct {

@@ -20,7 +20,7 @@ std::string exchange(const std::string& pipe, const std::string& request) {
   if (!c.ok()) return "open failed: " + c.error().error.to_string();
   if (auto w = c->write_all(request); !w.ok()) return "write failed: " + w.error().error.to_string();
   std::string got;
-  char buffer[pipe_read_buffer_size];
+  char buffer[kPipeReadBufferSize];
   for (;;) {
     auto n = c->read_some(buffer, sizeof buffer);
     if (!n.ok()) {

@@ -119,7 +119,7 @@ int run_demo_mode(const std::vector<std::string>& args) {
     std::cerr << "fake_app: " << server.error() << std::endl;
     return 2;
   }
-  if (!platform::is_windows) g_socket_path = platform::socket_path_for_pipe(pipe);
+  if (!platform::kIsWindows) g_socket_path = platform::socket_path_for_pipe(pipe);
   std::signal(SIGINT, stop_demo);
   std::signal(SIGTERM, stop_demo);
   std::cout << "ready" << std::endl;

@@ -3,6 +3,7 @@
 // typed `CliCommand` record.
 
 #include <string>
+#include <vector>
 
 #include "cli/args/command.h"
 #include "cli/args/engine.h"
@@ -13,8 +14,8 @@ namespace rared::cli {
 // Builds the whole command tree.
 CommandDef build_cli_command();
 CommandDef& add_top_level_commands(CommandDef& root);
-CommandDef& add_fence_commands(CommandDef& fence);
-CommandDef& add_rule_commands(CommandDef& rule);
+std::vector<CommandDef> fence_subcommands();
+std::vector<CommandDef> rule_subcommands();
 
 // The read-back's errors, formatted against the command tree.
 struct ReadBackError {

@@ -23,8 +23,8 @@ CommandDef roll_like(std::string name, std::string about, std::string after_help
 
 }  // namespace
 
-CommandDef& add_fence_commands(CommandDef& fence) {
-  auto& subs = fence.subcommands;
+std::vector<CommandDef> fence_subcommands() {
+  std::vector<CommandDef> subs;
   subs.push_back(
       leaf("list", "Fences of the active layout with geometry and options", "Example: rared-avi fence list")
           .in_catalog("fences.list", "Fences of the active layout with geometry and options", "rared-avi fence list"));
@@ -174,7 +174,7 @@ CommandDef& add_fence_commands(CommandDef& fence) {
                             "Example: rared-avi fence open-options Work")
                      .in_catalog("fences.openOptions", "Open the Settings window on this fence's options page",
                                  "rared-avi fence open-options Work"));
-  return fence;
+  return subs;
 }
 
 }  // namespace rared::cli

@@ -3,9 +3,9 @@
 
 namespace rared::cli {
 
-CommandDef& add_rule_commands(CommandDef& rule) {
+std::vector<CommandDef> rule_subcommands() {
   const char* rule_help = "Rule: id, 0-based index, or name";
-  auto& subs = rule.subcommands;
+  std::vector<CommandDef> subs;
   subs.push_back(
       leaf("list", "Rules in evaluation order, with defaultTarget and keepUpdated", "Example: rared-avi rule list")
           .in_catalog("rules.get", "Rules in evaluation order, with defaultTarget and keepUpdated",
@@ -72,7 +72,7 @@ CommandDef& add_rule_commands(CommandDef& rule) {
                      .in_catalog("rules.apply",
                                  "Re-file every desktop item through the rules now; --dry-run only lists the moves",
                                  "rared-avi rule apply --dry-run"));
-  return rule;
+  return subs;
 }
 
 }  // namespace rared::cli

@@ -32,11 +32,7 @@ CommandDef describe_command() {
 }
 
 CommandDef fence_command() {
-  CommandDef c;
-  c.name = "fence";
-  add_fence_commands(c);
-  make_group(c, "Fences (virtual fences, folder portals, tabs)");
-  return c;
+  return group_of("fence", fence_subcommands(), "Fences (virtual fences, folder portals, tabs)");
 }
 
 CommandDef item_command() {
@@ -134,13 +130,7 @@ CommandDef settings_command() {
       "Global settings (see `describe --schema Settings` for the keys)");
 }
 
-CommandDef rule_command() {
-  CommandDef c;
-  c.name = "rule";
-  add_rule_commands(c);
-  make_group(c, "Auto-sorting rules");
-  return c;
-}
+CommandDef rule_command() { return group_of("rule", rule_subcommands(), "Auto-sorting rules"); }
 
 CommandDef snapshot_command() {
   const char* id_help = "Snapshot id, unique id prefix, or (unique) name";

@@ -1,5 +1,6 @@
 #include "cli/args/value_parsers.h"
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -87,28 +88,30 @@ Result<std::int64_t> parse_ranged(std::string_view text, std::int64_t min, std::
   return n;
 }
 
-Result<Rect> parse_rect_arg(std::string_view text) {
+// N comma-separated integers, the last two a width and a height of at least 1.
+template <std::size_t N>
+Result<std::array<std::int32_t, N>> parse_dimensions(std::string_view text, std::string_view shape) {
   auto pieces = split_commas(text);
-  if (pieces.size() != 4) return fail("expected x,y,w,h but got " + std::string(text));
-  std::int32_t v[4] = {};
-  for (std::size_t i = 0; i < 4; ++i) {
+  if (pieces.size() != N) return fail("expected " + std::string(shape) + " but got " + std::string(text));
+  std::array<std::int32_t, N> v{};
+  for (std::size_t i = 0; i < N; ++i) {
     if (!read_i32(pieces[i], v[i]))
       return fail(std::string(pieces[i]) + " in " + std::string(text) + " is not an integer");
   }
-  if (v[2] < 1 || v[3] < 1) return fail("width and height must be positive in " + std::string(text));
-  return Rect{v[0], v[1], v[2], v[3]};
+  if (v[N - 2] < 1 || v[N - 1] < 1) return fail("width and height must be positive in " + std::string(text));
+  return v;
+}
+
+Result<Rect> parse_rect_arg(std::string_view text) {
+  auto v = parse_dimensions<4>(text, "x,y,w,h");
+  RARED_TRY(v);
+  return Rect{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
 }
 
 Result<SizeArg> parse_size_arg(std::string_view text) {
-  auto pieces = split_commas(text);
-  if (pieces.size() != 2) return fail("expected W,H but got " + std::string(text));
-  std::int32_t v[2] = {};
-  for (std::size_t i = 0; i < 2; ++i) {
-    if (!read_i32(pieces[i], v[i]))
-      return fail(std::string(pieces[i]) + " in " + std::string(text) + " is not an integer");
-  }
-  if (v[0] < 1 || v[1] < 1) return fail("width and height must be positive in " + std::string(text));
-  return SizeArg{v[0], v[1]};
+  auto v = parse_dimensions<2>(text, "W,H");
+  RARED_TRY(v);
+  return SizeArg{(*v)[0], (*v)[1]};
 }
 
 bool is_negative_number(std::string_view word) {

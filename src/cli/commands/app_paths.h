@@ -21,8 +21,8 @@ struct AppPaths {
   std::optional<std::string> instance;
 };
 
-inline constexpr const char* app_paths_source_status = "status";
-inline constexpr const char* app_paths_source_default = "default";
+inline constexpr const char* kAppPathsSourceStatus = "status";
+inline constexpr const char* kAppPathsSourceDefault = "default";
 
 // Asks the running instance (status.get) for its configuration path and falls
 // back to the standard folders under APPDATA when that fails in any way; the

@@ -15,7 +15,7 @@ namespace m = ipc::methods;
 namespace {
 
 ipc::IpcError fence_set_usage(std::string message) {
-  return ipc::make_error(ipc::ErrorCode::usage, std::move(message), std::string(fence_set_usage_hint));
+  return ipc::make_error(ipc::ErrorCode::usage, std::move(message), std::string(kFenceSetUsageHint));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ namespace {
 
 CommandResult run_fence_set(const RunContext& ctx, FenceCmd::Set command) {
   auto split = split_fence_set_args(std::move(command.args), command.all);
-  if (!split) return rared::fail(std::move(split).error());
+  RARED_TRY(split);
   FenceSetArgs args = std::move(split).value();
   json::Value value = parse_value_argument(args.value, command.string);
   if (!args.fence) return run_set_option_on_all_fences(ctx, std::move(args.prop), std::move(value));

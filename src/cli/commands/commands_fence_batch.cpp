@@ -9,7 +9,6 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/pulled_reply.h"
 #include "ipc/client.h"
-#include "json/pass.h"
 
 namespace rared::cli {
 
@@ -34,31 +33,15 @@ namespace rared::json {
 template <>
 struct Codec<cli::ChangedOnly> {
   static bool read(Reader& r, cli::ChangedOnly& out) {
-    if (r.failed()) return false;
-    out.present = r.peek() != 'n';
-    if (!out.present) return r.read_null();
-    if (r.peek() != '{') return pass_value(r);
-    if (!r.begin_object()) return false;
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      std::string_view key;
-      if (!r.next_key(first, key, has)) return false;
-      if (!has) break;
-      const bool is_changed = key == "changed";
-      if (!r.colon()) return false;
-      const int c = r.peek();
-      if (c < 0) return r.fail_peek(syntax::kEofValue);
-      if (is_changed) {
+    return cli::read_pulled_result(r, out.present, '{', [&] {
+      return cli::read_members(r, [&](std::string_view key) {
+        if (key != "changed") return pass_value(r);
         out.changed = false;
-        if (c == 't' || c == 'f') {
-          if (!r.read_bool(out.changed)) return false;
-          continue;
-        }
-      }
-      if (!pass_value(r)) return false;
-    }
-    return r.end_object();
+        const int c = r.peek();
+        if (c == 't' || c == 'f') return r.read_bool(out.changed);
+        return pass_value(r);
+      });
+    });
   }
 };
 
@@ -93,7 +76,7 @@ using RequestForFence = std::function<ipc::Method(const std::string& id)>;
 
 CommandResult run_batch(const RunContext& ctx, const RequestForFence& request_for) {
   auto listed = ipc::ipc_request(ctx, m::FencesList{});
-  if (!listed) return rared::fail(std::move(listed).error());
+  RARED_TRY(listed);
 
   json::Array entries;
   std::string warnings;

@@ -18,7 +18,7 @@ namespace {
 
 // The outcome of the last request of a command.
 CommandResult output_of(ipc::IpcResult<ipc::ResultWithWarning> reply) {
-  if (!reply) return rared::fail(std::move(reply).error());
+  RARED_TRY(reply);
   ipc::ResultWithWarning result = std::move(reply).value();
   return CommandOutput{std::move(result.warning), std::move(result.value), 0};
 }
@@ -42,7 +42,7 @@ std::string resolve_portal_path(const std::string& dir) {
 
 ipc::IpcResult<FenceGeometry> fetch_fence_geometry(const RunContext& ctx, const std::string& selector) {
   auto reply = ipc::ipc_request(ctx, m::FencesGet{.fence = selector});
-  if (!reply) return rared::fail(std::move(reply).error());
+  RARED_TRY(reply);
   const json::Value& fence = reply->value;
   if (const json::Value* rect_value = fence.find("rect")) {
     if (auto rect = json::from_json_value<ipc::Rect>(*rect_value))
@@ -58,7 +58,7 @@ ipc::IpcResult<FenceGeometry> fetch_fence_geometry(const RunContext& ctx, const 
 
 CommandResult run_fence_move_by_coordinates(const RunContext& ctx, FenceCmd::Move command) {
   auto geometry = fetch_fence_geometry(ctx, command.fence);
-  if (!geometry) return rared::fail(std::move(geometry).error());
+  RARED_TRY(geometry);
   ipc::Rect rect = geometry->rect;
   if (command.x) rect.x = *command.x;
   if (command.y) rect.y = *command.y;
@@ -67,7 +67,7 @@ CommandResult run_fence_move_by_coordinates(const RunContext& ctx, FenceCmd::Mov
 
 CommandResult run_fence_resize(const RunContext& ctx, FenceCmd::Resize command) {
   auto geometry = fetch_fence_geometry(ctx, command.fence);
-  if (!geometry) return rared::fail(std::move(geometry).error());
+  RARED_TRY(geometry);
   ipc::Rect rect = geometry->rect;
   if (command.w) rect.w = *command.w;
   if (command.h) rect.h = *command.h;
@@ -93,17 +93,17 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
                             std::optional<std::string> portal) {
   // The reference: its id and rectangle, then its title and monitor.
   auto geometry = fetch_fence_geometry(ctx, selector);
-  if (!geometry) return rared::fail(std::move(geometry).error());
+  RARED_TRY(geometry);
   const ipc::Rect reference = geometry->rect;
   auto second = ipc::ipc_request(ctx, m::FencesGet{.fence = geometry->id});
-  if (!second) return rared::fail(std::move(second).error());
+  RARED_TRY(second);
   const json::Value& reference_fence = second->value;
   const std::string reference_title = string_member(reference_fence, "title", selector);
   const json::Value* monitor_member = reference_fence.find("monitor");
   const json::Value reference_monitor = monitor_member ? *monitor_member : json::Value();
 
   auto monitors = ipc::ipc_request(ctx, m::MonitorsList{});
-  if (!monitors) return rared::fail(std::move(monitors).error());
+  RARED_TRY(monitors);
   const json::Value* monitor = nullptr;
   if (monitors->value.is_array()) {
     for (const json::Value& candidate : monitors->value.as_array()) {
@@ -115,7 +115,7 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
     }
   }
   std::optional<ipc::Rect> work_area;
-  float dpi = base_dpi;
+  float dpi = kBaseDpi;
   if (monitor != nullptr) {
     if (const json::Value* area = monitor->find("workArea")) {
       if (auto rect = json::from_json_value<ipc::Rect>(*area)) work_area = *rect;
@@ -152,7 +152,7 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
   const ipc::Rect rect = *fitting;
 
   auto fences = ipc::ipc_request(ctx, m::FencesList{});
-  if (!fences) return rared::fail(std::move(fences).error());
+  RARED_TRY(fences);
   std::vector<std::string> overlaps;
   if (fences->value.is_array()) overlaps = collect_overlapping_fence_titles(rect, fences->value.as_array());
 

@@ -46,14 +46,14 @@ json::Array filter_items(const json::Array& items, const std::optional<std::stri
 namespace {
 
 CommandResult output_of(ipc::IpcResult<ipc::ResultWithWarning> reply) {
-  if (!reply) return rared::fail(std::move(reply).error());
+  RARED_TRY(reply);
   ipc::ResultWithWarning result = std::move(reply).value();
   return CommandOutput{std::move(result.warning), std::move(result.value), 0};
 }
 
 CommandResult run_item_list(const RunContext& ctx, ItemCmd::List& command) {
   auto reply = ipc::ipc_request(ctx, m::ItemsList{.fence = std::move(command.fence)});
-  if (!reply) return rared::fail(std::move(reply).error());
+  RARED_TRY(reply);
   ipc::ResultWithWarning result = std::move(reply).value();
   if (result.value.is_array() && (command.kind || command.ext)) {
     std::optional<std::string> kind_key;
@@ -79,7 +79,7 @@ CommandResult run_item_move(const RunContext& ctx, ItemCmd::Move& command) {
   const bool from_given = command.from.has_value();
   auto listed = ipc::ipc_request(ctx, m::ItemsList{.fence = std::move(command.from)},
                                  glob_selecting_reply_reader(pattern, from_given));
-  if (!listed) return rared::fail(std::move(listed).error());
+  RARED_TRY(listed);
   std::vector<std::string> ids;
   if (listed->value.is_array()) {
     for (json::Value& id : listed->value.as_array()) ids.emplace_back(id.as_string());

@@ -55,7 +55,7 @@ ipc::IpcResult<std::vector<core::Cond>> build_rule_conditions(const RuleAddArgs&
     std::vector<core::TypeCategory> types;
     for (const std::string& word : args.types) {
       auto type = parse_type_category(word);
-      if (!type) return rared::fail(std::move(type).error());
+      RARED_TRY(type);
       types.push_back(*type);
     }
     conds.push_back(Cond{Cond::Type{std::move(types)}});
@@ -101,7 +101,7 @@ std::optional<std::string> describe_invalid_utf8(std::string_view text) {
 
 namespace {
 
-constexpr std::string_view save_as_utf8_hint = "Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)";
+constexpr std::string_view kSaveAsUtf8Hint = "Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)";
 
 bool looks_like_utf16(std::string_view bytes) {
   const std::size_t n = bytes.size();
@@ -122,13 +122,13 @@ ipc::IpcResult<std::string> decode_import_text(std::string bytes, std::string_vi
   if (looks_like_utf16(bytes)) {
     return rared::fail(ipc::make_error(ipc::ErrorCode::invalid_value,
                                        std::string(display_name) + " is UTF-16 encoded; the CLI reads UTF-8",
-                                       std::string(save_as_utf8_hint)));
+                                       std::string(kSaveAsUtf8Hint)));
   }
   if (bytes.size() >= 3 && bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   if (auto problem = describe_invalid_utf8(bytes)) {
     return rared::fail(ipc::make_error(ipc::ErrorCode::invalid_value,
                                        std::string(display_name) + " is not valid UTF-8: " + *problem,
-                                       std::string(save_as_utf8_hint)));
+                                       std::string(kSaveAsUtf8Hint)));
   }
   return bytes;
 }
@@ -143,7 +143,7 @@ namespace {
 
 CommandResult run_rule_add(const RunContext& ctx, RuleAddArgs& args) {
   auto conds = build_rule_conditions(args);
-  if (!conds) return rared::fail(std::move(conds).error());
+  RARED_TRY(conds);
   return run_single_request(ctx, m::RulesAdd{.name = std::move(args.name),
                                              .target = std::move(args.to),
                                              .all_of = std::move(conds).value(),
@@ -167,7 +167,7 @@ ipc::IpcResult<core::RuleSet> read_rule_set(const std::string& file) {
     bytes = std::move(read).value();
   }
   auto text = decode_import_text(std::move(bytes), file);
-  if (!text) return rared::fail(std::move(text).error());
+  RARED_TRY(text);
   auto rules = core::parse_rule_set_json(*text);
   if (!rules) return rared::fail(rule_import_shape_error(file, rules.error()));
   return std::move(rules).value();
@@ -175,7 +175,7 @@ ipc::IpcResult<core::RuleSet> read_rule_set(const std::string& file) {
 
 CommandResult run_rule_import(const RunContext& ctx, const std::string& file) {
   auto rules = reading_input(file == "-" ? "stdin" : file, [&] { return read_rule_set(file); });
-  if (!rules) return rared::fail(std::move(rules).error());
+  RARED_TRY(rules);
   return run_single_request(ctx, m::RulesSet{.rules = std::move(rules).value()});
 }
 

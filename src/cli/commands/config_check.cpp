@@ -16,11 +16,11 @@ namespace rared::cli {
 
 namespace {
 
-constexpr const char* not_a_file_hint =
+constexpr const char* kNotAFileHint =
     "Pass a config.json or a `config export` file; `rared-avi paths` shows where the app keeps its own";
 
 ipc::IpcError not_a_file(const std::string& path) {
-  return ipc::make_error(ipc::ErrorCode::invalid_value, path + " is not a file", not_a_file_hint);
+  return ipc::make_error(ipc::ErrorCode::invalid_value, path + " is not a file", kNotAFileHint);
 }
 
 ipc::IpcError would_be_rejected(const std::string& path, const std::string& reason) {

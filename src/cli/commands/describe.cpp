@@ -203,7 +203,7 @@ Value describe_catalog() {
 
   Value catalog = Value::object();
   catalog.set("cli", kToolVersion);
-  catalog.set("protocol", ipc::protocol_version);
+  catalog.set("protocol", ipc::kProtocolVersion);
   catalog.set("exitCodes", std::move(exit_codes));
   catalog.set("errorCodes", std::move(error_codes));
   catalog.set("commands", std::move(commands));

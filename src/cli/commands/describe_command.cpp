@@ -15,7 +15,7 @@ CommandResult run_describe(const RunContext&, CliCommand::Describe command) {
   CommandOutput out;
   if (command.schema) {
     auto doc = describe_schema(*command.schema);
-    if (!doc.ok()) return rared::fail(std::move(doc).error());
+    RARED_TRY(doc);
     out.value = std::move(doc).value();
   } else {
     out.value = describe_catalog();

@@ -18,7 +18,7 @@
 //   a reply line               the 8 KiB read buffer (platform/pipe.h) and the
 //                              line collected whole, then the reply read from it
 //   watch                      the line being read and at most
-//                              ipc::event_queue_capacity (ipc/client.h) read
+//                              ipc::kEventQueueCapacity (ipc/client.h) read
 //                              events waiting for the printer; when they are
 //                              that many the pipe is not read until the printer
 //                              catches up, and the application's writes wait

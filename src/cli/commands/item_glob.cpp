@@ -7,7 +7,6 @@
 
 #include "cli/commands/items.h"
 #include "core/glob.h"
-#include "json/pass.h"
 #include "cli/commands/pulled_reply.h"
 #include "json/record.h"
 
@@ -54,53 +53,43 @@ namespace rared::json {
 template <>
 struct Codec<cli::SelectedIds> {
   static bool read(Reader& r, cli::SelectedIds& out) {
-    if (r.failed()) return false;
     out.ids.clear();
-    out.present = r.peek() != 'n';
-    if (!out.present) return r.read_null();
-    if (r.peek() != '[') return pass_value(r);
-    if (!r.begin_array()) return false;
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      if (!r.next_element(first, has)) return false;
-      if (!has) break;
-      if (r.peek() != '{') {
-        if (!pass_value(r)) return false;
-        continue;
+    return cli::read_pulled_result(r, out.present, '[', [&] {
+      if (!r.begin_array()) return false;
+      bool first = true;
+      for (;;) {
+        bool has = false;
+        if (!r.next_element(first, has)) return false;
+        if (!has) break;
+        if (r.peek() != '{') {
+          if (!pass_value(r)) return false;
+          continue;
+        }
+        cli::ItemKeys item;
+        if (!read_item(r, item)) return false;
+        if (item.id && cli::selects(*out.selector, item)) out.ids.emplace_back(std::move(*item.id));
       }
-      cli::ItemKeys item;
-      if (!read_item(r, item)) return false;
-      if (item.id && cli::selects(*out.selector, item)) out.ids.emplace_back(std::move(*item.id));
-    }
-    return r.end_array();
+      return r.end_array();
+    });
   }
 
   static bool read_item(Reader& r, cli::ItemKeys& item) {
-    if (!r.begin_object()) return false;
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      std::string_view key;
-      if (!r.next_key(first, key, has)) return false;
-      if (!has) break;
+    return cli::read_members(r, [&](std::string_view key) {
       std::optional<std::string>* slot = key == "id"           ? &item.id
                                          : key == "name"       ? &item.name
                                          : key == "path"       ? &item.path
                                          : key == "assignedBy" ? &item.assigned_by
                                                                : nullptr;
-      if (!r.colon()) return false;
-      if (r.peek() < 0) return r.fail_peek(syntax::kEofValue);
-      if (slot != nullptr && r.peek() == '"') {
-        std::string_view s;
-        if (!r.read_str(s)) return false;
-        slot->emplace(s);
-        continue;
+      if (slot == nullptr) return pass_value(r);
+      if (r.peek() != '"') {
+        slot->reset();
+        return pass_value(r);
       }
-      if (slot != nullptr) slot->reset();
-      if (!pass_value(r)) return false;
-    }
-    return r.end_object();
+      std::string_view s;
+      if (!r.read_str(s)) return false;
+      slot->emplace(s);
+      return true;
+    });
   }
 };
 

@@ -90,7 +90,7 @@ AppPaths resolve_app_paths(const ipc::RunContext& ctx) {
   if (from_status) {
     paths.config = platform::path_from_utf8(*from_status);
     paths.running = true;
-    paths.source = app_paths_source_status;
+    paths.source = kAppPathsSourceStatus;
   } else {
     // The legacy folder counts only when the current one holds no data.
     fs::path folder = roaming / "Rariverid";
@@ -100,7 +100,7 @@ AppPaths resolve_app_paths(const ipc::RunContext& ctx) {
     }
     paths.config = folder / "config.json";
     paths.running = false;
-    paths.source = app_paths_source_default;
+    paths.source = kAppPathsSourceDefault;
   }
   paths.instance = ctx.instance;
   return paths;

@@ -40,22 +40,22 @@ std::optional<std::int64_t> json_value_as_i64(const json::Value& value) {
 
 float monitor_dpi(const json::Value* dpi) {
   // Non-negative integers are held as unsigned; negative and fractional ones are not.
-  if (dpi == nullptr || dpi->kind() != json::Kind::UInt) return base_dpi;
+  if (dpi == nullptr || dpi->kind() != json::Kind::UInt) return kBaseDpi;
   const std::uint64_t value = dpi->as_u64();
-  if (value <= 96) return base_dpi;
+  if (value <= 96) return kBaseDpi;
   return static_cast<float>(value);
 }
 
 std::int64_t snapping_gap_dip(const std::optional<std::int64_t>& reply) {
-  if (!reply) return fallback_gap_dip;
+  if (!reply) return kFallbackGapDip;
   if (*reply < 0) return 0;
-  if (*reply > max_gap_dip) return max_gap_dip;
+  if (*reply > kMaxGapDip) return kMaxGapDip;
   return *reply;
 }
 
 std::int32_t gap_in_physical_pixels(float dpi, std::int64_t gap_dip) {
   const float product = dpi * static_cast<float>(gap_dip);
-  const float gap = std::round(product / base_dpi);
+  const float gap = std::round(product / kBaseDpi);
   if (!(gap < 2147483648.0f)) return std::numeric_limits<std::int32_t>::max();
   if (gap < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(gap);

@@ -33,9 +33,9 @@ enum class Side : std::uint8_t { Below, Above, RightOf, LeftOf };
 // "--below", "--above", "--right-of", "--left-of".
 std::string_view side_option_word(Side side);
 
-inline constexpr float base_dpi = 96.0f;
-inline constexpr std::int64_t fallback_gap_dip = 8;
-inline constexpr std::int64_t max_gap_dip = 64;
+inline constexpr float kBaseDpi = 96.0f;
+inline constexpr std::int64_t kFallbackGapDip = 8;
+inline constexpr std::int64_t kMaxGapDip = 64;
 
 // The result of a reply as a signed 64-bit integer when it is a JSON integer
 // in that range.

@@ -6,9 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ipc/client.h"
+#include "json/pass.h"
 #include "json/record.h"
 
 namespace rared::cli {
@@ -36,6 +38,37 @@ rared::Result<ipc::Response, std::string> read_pulled_reply(std::string_view tex
   response.error = std::move(reply.error);
   response.warning = std::move(reply.warning);
   return response;
+}
+
+// The start of a pulled result that reads like an optional json::Value: null
+// is absent, and a value of another shape than `open` ('[' or '{') is passed
+// over whole, with the same checks. read_body reads a value of that shape.
+template <class ReadBody>
+bool read_pulled_result(json::Reader& r, bool& present, char open, ReadBody read_body) {
+  if (r.failed()) return false;
+  present = r.peek() != 'n';
+  if (!present) return r.read_null();
+  if (r.peek() != open) return json::pass_value(r);
+  return read_body();
+}
+
+// Reads an object member by member (the reader stands at its '{'). on_member
+// is called with the member's name, the reader at its value, which it must
+// read or pass over.
+template <class OnMember>
+bool read_members(json::Reader& r, OnMember on_member) {
+  if (!r.begin_object()) return false;
+  bool first = true;
+  for (;;) {
+    bool has = false;
+    std::string_view key;
+    if (!r.next_key(first, key, has)) return false;
+    if (!has) break;
+    if (!r.colon()) return false;
+    if (r.peek() < 0) return r.fail_peek(json::syntax::kEofValue);
+    if (!on_member(key)) return false;
+  }
+  return r.end_object();
 }
 
 // The reply reader of the per-fence requests of a batch: the result keeps only

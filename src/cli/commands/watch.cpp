@@ -53,11 +53,11 @@ CommandOutput stream_line_output(ipc::Response response) {
 
 CommandResult run_watch(const RunContext& ctx, CliCommand::Watch command) {
   auto stream = ipc::start_event_stream(ctx, subscription_for(std::move(command.fence), command.events));
-  if (!stream) return rared::fail(std::move(stream).error());
+  RARED_TRY(stream);
 
   // The subscription's answer, within T + 1.5 s.
   auto first = stream->first();
-  if (!first) return rared::fail(std::move(first).error());
+  RARED_TRY(first);
   if (!first->ok) {
     // The refusal is passed on exactly as the application sent it.
     if (first->error) return rared::fail(std::move(*first->error));
@@ -68,7 +68,7 @@ CommandResult run_watch(const RunContext& ctx, CliCommand::Watch command) {
   for (;;) {
     auto message = stream->next();
     if (!message) return rared::fail(event_stream_closed_error());
-    if (!*message) return rared::fail(std::move(*message).error());  // malformed line or read failure: give up
+    RARED_TRY(*message);  // malformed line or read failure: give up
     CommandOutput output = stream_line_output(std::move(**message));
     if (!command.heartbeat && is_heartbeat(output.value)) continue;
     if (command.once) return output;

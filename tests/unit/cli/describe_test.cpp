@@ -63,7 +63,7 @@ TEST(DescribeCatalog, CommandsAreExactlyTheLeavesOfTheCommandTree) {
 
 TEST(DescribeCatalog, CommandRows) {
   std::set<std::string_view> methods;
-  for (std::string_view m : ipc::method_names) methods.insert(m);
+  for (std::string_view m : ipc::kMethodNames) methods.insert(m);
   const std::set<std::string_view> offline = {"describe", "skill", "config check", "log", "paths"};
 
   Value cat = describe_catalog();
@@ -142,9 +142,9 @@ TEST(DescribeCatalog, QuotedCommandRows) {
 TEST(DescribeCatalog, ErrorCodesFollowTheCodeOrderAndExitCodes) {
   Value cat = describe_catalog();
   const auto& rows = cat.find("errorCodes")->as_array();
-  ASSERT_EQ(rows.size(), ipc::all_error_codes.size());
+  ASSERT_EQ(rows.size(), ipc::kAllErrorCodes.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    ipc::ErrorCode code = ipc::all_error_codes[i];
+    ipc::ErrorCode code = ipc::kAllErrorCodes[i];
     EXPECT_EQ(*rows[i].find("code"), Value(ipc::error_code_name(code)));
     EXPECT_EQ(*rows[i].find("exitCode"), Value(static_cast<unsigned>(ipc::exit_code(code))));
     EXPECT_EQ(rows[i].as_object().size(), 3u);

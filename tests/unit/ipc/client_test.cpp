@@ -438,7 +438,7 @@ TEST(EventStream, LinesArriveInOrderAndAMalformedLineDoesNotEndTheStream) {
 
 TEST(EventStream, ASlowReaderHoldsTheWorkerBackAndLosesNothing) {
   constexpr int kEvents = 1000;  // many times the channel's capacity
-  static_assert(kEvents > static_cast<int>(event_queue_capacity) * 10);
+  static_assert(kEvents > static_cast<int>(kEventQueueCapacity) * 10);
   const std::string instance = unique_instance("slow");
   Server server(instance);
   ASSERT_TRUE(server.ok());

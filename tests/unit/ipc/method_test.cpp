@@ -21,7 +21,7 @@ namespace {
 using namespace methods;
 
 std::string line_for(Method m, std::uint32_t timeout = 15000) {
-  return request_line(Request{protocol_version, timeout, std::move(m)});
+  return request_line(Request{kProtocolVersion, timeout, std::move(m)});
 }
 
 std::vector<core::Cond> sample_conds() {
@@ -116,7 +116,7 @@ TEST(RequestLine, EveryMethodWritesItsExactLine) {
     covered.insert(c.method.index());
     EXPECT_EQ(line_for(c.method), expected_line(c.method, c.params));
   }
-  EXPECT_EQ(covered.size(), method_count);
+  EXPECT_EQ(covered.size(), kMethodCount);
 }
 
 TEST(RequestLine, LinesAreValidJsonAndEndInOneLineFeed) {
@@ -228,7 +228,7 @@ std::vector<DeclaredMethod> declared_methods(std::index_sequence<I...>) {
   return {declared<std::variant_alternative_t<I, Method>>()...};
 }
 
-std::vector<DeclaredMethod> declared_methods() { return declared_methods(std::make_index_sequence<method_count>()); }
+std::vector<DeclaredMethod> declared_methods() { return declared_methods(std::make_index_sequence<kMethodCount>()); }
 
 TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
   const auto catalog = declared_methods();
@@ -238,7 +238,7 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
   std::size_t without_params = 0;
   for (std::size_t i = 0; i < catalog.size(); ++i) {
     const DeclaredMethod& method = catalog[i];
-    EXPECT_EQ(method_names[i], method.name);
+    EXPECT_EQ(kMethodNames[i], method.name);
     if (!method.has_params) {
       ++without_params;
       EXPECT_TRUE(method.params.empty()) << method.name;

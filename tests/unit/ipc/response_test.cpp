@@ -15,9 +15,9 @@ namespace {
 
 std::string all_codes_listed() {
   std::string s = "one of ";
-  for (std::size_t i = 0; i < error_code_count; ++i) {
+  for (std::size_t i = 0; i < kErrorCodeCount; ++i) {
     if (i) s += ", ";
-    s.append("`").append(error_code_names[i]).append("`");
+    s.append("`").append(kErrorCodeNames[i]).append("`");
   }
   return s;
 }
@@ -26,13 +26,13 @@ TEST(ErrorCode, NamesOrderAndExitCodes) {
   const std::vector<std::pair<ErrorCode, int>> expected = {
       {ErrorCode::not_running, 3}, {ErrorCode::timeout, 4}, {ErrorCode::busy, 1}, {ErrorCode::usage, 2}};
   for (auto [code, exit] : expected) EXPECT_EQ(exit_code(code), exit) << error_code_name(code);
-  for (std::size_t i = 4; i < error_code_count; ++i) EXPECT_EQ(exit_code(all_error_codes[i]), 1);
+  for (std::size_t i = 4; i < kErrorCodeCount; ++i) EXPECT_EQ(exit_code(kAllErrorCodes[i]), 1);
   EXPECT_EQ(error_code_name(ErrorCode::version_mismatch), "version_mismatch");
   EXPECT_EQ(error_code_name(ErrorCode::internal), "internal");
   EXPECT_EQ(static_cast<int>(ErrorCode::internal), 16);
-  for (std::size_t i = 0; i < error_code_count; ++i) {
-    EXPECT_EQ(error_code_from_name(error_code_names[i]), all_error_codes[i]);
-    EXPECT_EQ(error_code_to_owned_string(all_error_codes[i]), json::Value(std::string(error_code_names[i])));
+  for (std::size_t i = 0; i < kErrorCodeCount; ++i) {
+    EXPECT_EQ(error_code_from_name(kErrorCodeNames[i]), kAllErrorCodes[i]);
+    EXPECT_EQ(error_code_to_owned_string(kAllErrorCodes[i]), json::Value(std::string(kErrorCodeNames[i])));
   }
   EXPECT_EQ(error_code_from_name("Usage"), std::nullopt);
   EXPECT_EQ(error_code_from_name(""), std::nullopt);

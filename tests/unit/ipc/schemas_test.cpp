@@ -118,13 +118,13 @@ TEST(RequestDocument, RootMembersAndEnvelope) {
   EXPECT_EQ(dump(at(doc, "/properties/timeoutMs")),
             canonical(R"({"type":"integer","format":"uint32","minimum":0,"default":15000,
               "description":"How long the client will wait; the server discards the request once this has elapsed\nwithout executing it."})"));
-  EXPECT_EQ(at(doc, "/description"), Value(request_catalog_description));
+  EXPECT_EQ(at(doc, "/description"), Value(kRequestCatalogDescription));
 }
 
 TEST(RequestDocument, OneVariantPerMethodInCatalogOrder) {
   Value doc = root_schema_request();
   const auto& variants = at(doc, "/oneOf").as_array();
-  const auto& catalog = method_names;
+  const auto& catalog = kMethodNames;
   ASSERT_EQ(variants.size(), 42u);
   ASSERT_EQ(catalog.size(), 42u);
   int without_params = 0;
@@ -245,7 +245,7 @@ TEST(ErrorSchemas, ErrorCodeGroupsUndescribedCodesFirst) {
   for (std::size_t i = 1; i < one_of.size(); ++i) named.emplace_back(at(one_of[i], "/const").as_string());
   Strings undescribed(named.begin(), named.begin() + 6), described(named.begin() + 6, named.end());
   Strings expect_undescribed, expect_described;
-  for (std::string_view n : error_code_names) {
+  for (std::string_view n : kErrorCodeNames) {
     bool in_group = std::find(undescribed.begin(), undescribed.end(), n) != undescribed.end();
     (in_group ? expect_undescribed : expect_described).emplace_back(n);
   }

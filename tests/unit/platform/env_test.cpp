@@ -36,7 +36,7 @@ TEST(Env, ValueThatIsNotUnicodeIsToldApart) {
   const std::string name = "RARED_UNIT_ENV_BROKEN";
   // Windows: an unpaired surrogate (written in its 3-byte form); POSIX: a
   // byte that starts no UTF-8 sequence.
-  const std::string broken = is_windows ? "a\xED\xA0\x80z" : "a\xFFz";
+  const std::string broken = kIsWindows ? "a\xED\xA0\x80z" : "a\xFFz";
   ASSERT_TRUE(set_env(name, broken).ok());
   const EnvValue v = get_env(name);
   EXPECT_EQ(v.state, EnvValue::State::not_unicode);

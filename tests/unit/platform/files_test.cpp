@@ -122,7 +122,7 @@ TEST_F(Files, TestsAgreeWithTheOpen) {
       {"folder and a NUL", path_from_utf8(d + nul), false, false},
       {"folder, a NUL and a missing folder", path_from_utf8(d + nul + "/no-such-dir"), false, false},
   };
-  if (is_windows) {
+  if (kIsWindows) {
     const std::string verbatim = "\\\\?\\" + path_to_utf8(fs::absolute(dir_));
     cases.push_back({"file and a backslash", path_from_utf8(f + "\\"), false, false});
     cases.push_back({"verbatim file", path_from_utf8(verbatim + "\\config.json"), true, false});

@@ -54,7 +54,7 @@ class ScopedEnv {
 // Reads until a line feed or the end of the stream.
 std::string read_line(PipeConnection& c) {
   std::string line;
-  char buffer[pipe_read_buffer_size];
+  char buffer[kPipeReadBufferSize];
   while (line.empty() || line.back() != '\n') {
     auto n = c.read_some(buffer, sizeof buffer);
     if (!n.ok() || *n == 0) break;
@@ -79,7 +79,7 @@ TEST(PipeName, SocketPathFollowsRuntimeDir) {
   for (const Case& c : cases) {
     ScopedEnv env("XDG_RUNTIME_DIR", c.runtime_dir);
     EXPECT_EQ(socket_path_for_pipe(c.pipe), c.socket) << c.pipe;
-    if (is_windows) {
+    if (kIsWindows) {
       EXPECT_EQ(pipe_display_name(c.pipe), c.pipe);
     } else {
       EXPECT_EQ(pipe_display_name(c.pipe), c.socket);
@@ -159,7 +159,7 @@ TEST(Pipe, BusyUntilAnInstanceIsFree) {
   auto r = open_pipe_connection(name);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, PipeOpenFailure::busy) << r.error().error.to_string();
-  EXPECT_EQ(r.error().error.code, is_windows ? 231 : EAGAIN);
+  EXPECT_EQ(r.error().error.code, kIsWindows ? 231 : EAGAIN);
   EXPECT_FALSE(wait_for_pipe(name, 100));
 
   std::string received;
@@ -183,7 +183,7 @@ TEST(Pipe, BusyUntilAnInstanceIsFree) {
 }
 
 TEST(Pipe, SocketOfAnotherUserIsRefused) {
-  if (is_windows) GTEST_SKIP() << "named pipes carry their own security";
+  if (kIsWindows) GTEST_SKIP() << "named pipes carry their own security";
   const std::string name = unique_pipe("owner");
   auto server = PipeServer::listen(name);
   ASSERT_TRUE(server.ok()) << server.error();
@@ -199,7 +199,7 @@ TEST(Pipe, SocketOfAnotherUserIsRefused) {
 }
 
 TEST(Pipe, OverlongSocketPathIsAnOpenError) {
-  if (is_windows) GTEST_SKIP() << "no socket paths on Windows";
+  if (kIsWindows) GTEST_SKIP() << "no socket paths on Windows";
   auto r = open_pipe_connection(R"(\\.\pipe\Rariverid.)" + std::string(200, 'n'));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, PipeOpenFailure::other);

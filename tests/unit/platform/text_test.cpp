@@ -341,7 +341,7 @@ TEST(Console, CommandLineArgumentsAreKept) {
   char a1[] = "--version";
   char* argv[] = {a0, a1, nullptr};
   const auto args = command_line_args(2, argv);
-  if (is_windows) {
+  if (kIsWindows) {
     // The wide command line of this test process is used instead.
     EXPECT_FALSE(args.empty());
   } else {
@@ -361,7 +361,7 @@ TEST(Thread, DetachedThreadRunsWithItsName) {
               }).ok());
   ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   const std::string name = future.get();
-  if (!is_windows && !name.empty()) {
+  if (!kIsWindows && !name.empty()) {
     EXPECT_EQ(name, "pipe-stream");
   }
 }
