@@ -242,23 +242,18 @@ bool Codec<ItemSourceSpec>::read(Reader& r, ItemSourceSpec& out) {
     return true;
   }
 
-  if (!r.begin_array()) return false;
   std::vector<Value> held;
-  bool first = true;
-  for (;;) {
-    bool has = false;
-    if (!r.next_element(first, has)) return false;
-    if (!has) break;
+  const bool read = each_element(r, [&] {
     if (!tag) {
       SourceTag t{};
       if (!read_source_tag(r, t)) return false;
       tag = t;
-      continue;
+      return true;
     }
     held.emplace_back();
-    if (!r.read_value(held.back())) return false;
-  }
-  if (!r.end_array()) return false;
+    return r.read_value(held.back());
+  });
+  if (!read) return false;
   if (!tag) return r.fail(missing_field("kind"));
   if (*tag == SourceTag::Desktop) {
     if (!held.empty()) return r.fail(invalid_length(held.size(), "0 elements in sequence"));

@@ -14,29 +14,8 @@ Held::Kind kind_of(int first_byte) {
 // failures at the same places, the same use of the nesting budget.
 bool walk(Reader& r) {
   const int c = r.peek();
-  if (c == '[') {
-    if (!r.begin_array()) return false;
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      if (!r.next_element(first, has)) return false;
-      if (!has) break;
-      if (!walk(r)) return false;
-    }
-    return r.end_array();
-  }
-  if (c == '{') {
-    if (!r.begin_object()) return false;
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      std::string_view key;
-      if (!r.next_key(first, key, has)) return false;
-      if (!has) break;
-      if (!r.colon() || !walk(r)) return false;
-    }
-    return r.end_object();
-  }
+  if (c == '[') return each_element(r, [&] { return walk(r); });
+  if (c == '{') return each_member(r, [&](std::string_view) { return walk(r); });
   Value scalar;
   return r.read_value(scalar);
 }

@@ -652,20 +652,16 @@ bool Reader::read_value_at(Value& out) {
       return true;
     }
     case '[': {
-      if (!begin_array()) return false;
       // Elements gather on a stack shared by every level, so each array is
       // allocated once at its final size.
       const std::size_t base = pending_.size();
-      bool first = true;
-      for (;;) {
-        bool has = false;
-        if (!next_element(first, has)) return false;
-        if (!has) break;
+      const bool read = each_element(*this, [&] {
         Value item;
         if (!read_value_at(item)) return false;
         pending_.push_back(std::move(item));
-      }
-      if (!end_array()) return false;
+        return true;
+      });
+      if (!read) return false;
       if (base == 0) {
         // The outermost array open takes the stack itself: copying a large
         // array out of it would hold it twice at the peak.
@@ -680,26 +676,19 @@ bool Reader::read_value_at(Value& out) {
       return true;
     }
     case '{': {
-      if (!begin_object()) return false;
       // Members gather on a stack of their own, so each object is allocated
       // once at its final size and sorted once.
       const std::size_t base = pending_members_.size();
-      bool first = true;
-      for (;;) {
-        bool has = false;
-        std::string_view key;
-        if (!next_key(first, key, has)) return false;
-        if (!has) break;
+      const bool read = each_member(*this, [&](std::string_view key) {
         const std::size_t slot = pending_members_.size();
         pending_members_.emplace_back(std::string(key), Value());
-        if (!colon()) return false;
-        if (peek() < 0) return fail_peek(syntax::kEofValue);
         // The stack may move while the value is read: fill the slot after.
         Value v;
         if (!read_value_at(v)) return false;
         pending_members_[slot].second = std::move(v);
-      }
-      if (!end_object()) return false;
+        return true;
+      });
+      if (!read) return false;
       // A repeated member replaces the earlier one.
       auto members = std::span(pending_members_).subspan(base);
       out = Value(Object::take_in_order(members, key_order(members)));

@@ -164,6 +164,41 @@ class Reader {
 bool read_variant_tag(Reader& r, std::span<const std::string_view> names, std::size_t& index, bool& object_form);
 bool finish_variant(Reader& r);
 
+// Reads an array element by element (the reader stands at its '['):
+// on_element is called with the reader at each element, which it must read or
+// pass over.
+template <class OnElement>
+bool each_element(Reader& r, OnElement on_element) {
+  if (!r.begin_array()) return false;
+  bool first = true;
+  for (;;) {
+    bool has = false;
+    if (!r.next_element(first, has)) return false;
+    if (!has) break;
+    if (!on_element()) return false;
+  }
+  return r.end_array();
+}
+
+// Reads an object member by member (the reader stands at its '{'): on_member
+// is called with the member's name (valid until the next string is read) and
+// the reader at its value, which it must read or pass over.
+template <class OnMember>
+bool each_member(Reader& r, OnMember on_member) {
+  if (!r.begin_object()) return false;
+  bool first = true;
+  for (;;) {
+    bool has = false;
+    std::string_view key;
+    if (!r.next_key(first, key, has)) return false;
+    if (!has) break;
+    if (!r.colon()) return false;
+    if (r.peek() < 0) return r.fail_peek(syntax::kEofValue);
+    if (!on_member(key)) return false;
+  }
+  return r.end_object();
+}
+
 // A whole text as one JSON value: the nesting budget of 128, white space only
 // after the value. The error is the message with its location.
 Result<Value> parse_json(std::string_view text);

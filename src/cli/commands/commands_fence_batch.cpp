@@ -34,7 +34,7 @@ template <>
 struct Codec<cli::ChangedOnly> {
   static bool read(Reader& r, cli::ChangedOnly& out) {
     return cli::read_pulled_result(r, out.present, '{', [&] {
-      return cli::read_members(r, [&](std::string_view key) {
+      return json::each_member(r, [&](std::string_view key) {
         if (key != "changed") return pass_value(r);
         out.changed = false;
         const int c = r.peek();

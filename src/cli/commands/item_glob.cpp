@@ -55,26 +55,18 @@ struct Codec<cli::SelectedIds> {
   static bool read(Reader& r, cli::SelectedIds& out) {
     out.ids.clear();
     return cli::read_pulled_result(r, out.present, '[', [&] {
-      if (!r.begin_array()) return false;
-      bool first = true;
-      for (;;) {
-        bool has = false;
-        if (!r.next_element(first, has)) return false;
-        if (!has) break;
-        if (r.peek() != '{') {
-          if (!pass_value(r)) return false;
-          continue;
-        }
+      return each_element(r, [&] {
+        if (r.peek() != '{') return pass_value(r);
         cli::ItemKeys item;
         if (!read_item(r, item)) return false;
         if (item.id && cli::selects(*out.selector, item)) out.ids.emplace_back(std::move(*item.id));
-      }
-      return r.end_array();
+        return true;
+      });
     });
   }
 
   static bool read_item(Reader& r, cli::ItemKeys& item) {
-    return cli::read_members(r, [&](std::string_view key) {
+    return json::each_member(r, [&](std::string_view key) {
       std::optional<std::string>* slot = key == "id"           ? &item.id
                                          : key == "name"       ? &item.name
                                          : key == "path"       ? &item.path

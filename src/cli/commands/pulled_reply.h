@@ -52,25 +52,6 @@ bool read_pulled_result(json::Reader& r, bool& present, char open, ReadBody read
   return read_body();
 }
 
-// Reads an object member by member (the reader stands at its '{'). on_member
-// is called with the member's name, the reader at its value, which it must
-// read or pass over.
-template <class OnMember>
-bool read_members(json::Reader& r, OnMember on_member) {
-  if (!r.begin_object()) return false;
-  bool first = true;
-  for (;;) {
-    bool has = false;
-    std::string_view key;
-    if (!r.next_key(first, key, has)) return false;
-    if (!has) break;
-    if (!r.colon()) return false;
-    if (r.peek() < 0) return r.fail_peek(json::syntax::kEofValue);
-    if (!on_member(key)) return false;
-  }
-  return r.end_object();
-}
-
 // The reply reader of the per-fence requests of a batch: the result keeps only
 // `changed`, and only when it is true (null and absent stay absent).
 rared::Result<ipc::Response, std::string> read_changed_only(std::string_view text);
