@@ -63,6 +63,21 @@ std::size_t plain_run_end(std::string_view text, std::size_t pos) {
   return pos;
 }
 
+// The byte each one-letter escape stands for; 0 after any other letter.
+constexpr std::array<char, 256> make_escapes() {
+  std::array<char, 256> t{};
+  t['"'] = '"';
+  t['\\'] = '\\';
+  t['/'] = '/';
+  t['b'] = '\b';
+  t['f'] = '\f';
+  t['n'] = '\n';
+  t['r'] = '\r';
+  t['t'] = '\t';
+  return t;
+}
+constexpr std::array<char, 256> kEscapes = make_escapes();
+
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
@@ -367,57 +382,29 @@ bool Reader::decode_hex(std::uint32_t& out) {
 bool Reader::parse_escape(bool keep) {
   const std::size_t n = text_.size();
   if (pos_ >= n) return fail(syntax::kEofString);
-  char c = text_[pos_++];
-  char plain = 0;
-  switch (c) {
-    case '"':
-      plain = '"';
-      break;
-    case '\\':
-      plain = '\\';
-      break;
-    case '/':
-      plain = '/';
-      break;
-    case 'b':
-      plain = '\b';
-      break;
-    case 'f':
-      plain = '\f';
-      break;
-    case 'n':
-      plain = '\n';
-      break;
-    case 'r':
-      plain = '\r';
-      break;
-    case 't':
-      plain = '\t';
-      break;
-    case 'u': {
-      std::uint32_t n1 = 0;
-      if (!decode_hex(n1)) return false;
-      // A skipped string only has to be well-formed escape by escape.
-      if (!keep) return true;
-      if (platform::is_low_surrogate(n1)) return fail(syntax::kLoneLeadingSurrogate);
-      std::uint32_t cp = n1;
-      if (platform::is_high_surrogate(n1)) {
-        if (pos_ >= n) return fail(syntax::kEofString);
-        if (text_[pos_++] != '\\') return fail(syntax::kUnexpectedEndOfHexEscape);
-        if (pos_ >= n) return fail(syntax::kEofString);
-        if (text_[pos_++] != 'u') return fail(syntax::kUnexpectedEndOfHexEscape);
-        std::uint32_t n2 = 0;
-        if (!decode_hex(n2)) return false;
-        if (!platform::is_low_surrogate(n2)) return fail(syntax::kLoneLeadingSurrogate);
-        cp = platform::combine_surrogates(n1, n2);
-      }
-      append_utf8(scratch_, cp);
-      return true;
-    }
-    default:
-      return fail(syntax::kInvalidEscape);
+  const char c = text_[pos_++];
+  if (const char plain = kEscapes[static_cast<unsigned char>(c)]) {
+    if (keep) scratch_ += plain;
+    return true;
   }
-  if (keep) scratch_ += plain;
+  if (c != 'u') return fail(syntax::kInvalidEscape);
+  std::uint32_t n1 = 0;
+  if (!decode_hex(n1)) return false;
+  // A skipped string only has to be well-formed escape by escape.
+  if (!keep) return true;
+  if (platform::is_low_surrogate(n1)) return fail(syntax::kLoneLeadingSurrogate);
+  std::uint32_t cp = n1;
+  if (platform::is_high_surrogate(n1)) {
+    if (pos_ >= n) return fail(syntax::kEofString);
+    if (text_[pos_++] != '\\') return fail(syntax::kUnexpectedEndOfHexEscape);
+    if (pos_ >= n) return fail(syntax::kEofString);
+    if (text_[pos_++] != 'u') return fail(syntax::kUnexpectedEndOfHexEscape);
+    std::uint32_t n2 = 0;
+    if (!decode_hex(n2)) return false;
+    if (!platform::is_low_surrogate(n2)) return fail(syntax::kLoneLeadingSurrogate);
+    cp = platform::combine_surrogates(n1, n2);
+  }
+  append_utf8(scratch_, cp);
   return true;
 }
 
@@ -462,7 +449,14 @@ bool Reader::parse_str_rest(std::string_view& out, bool keep, std::size_t start)
         copied = true;
       }
       ++pos_;
-      if (!parse_escape(keep)) return false;
+      // One-letter escapes (a path's backslashes) without the call.
+      const char plain = pos_ < n ? kEscapes[static_cast<unsigned char>(data[pos_])] : '\0';
+      if (plain != '\0') {
+        if (keep) scratch_ += plain;
+        ++pos_;
+      } else if (!parse_escape(keep)) {
+        return false;
+      }
       start = pos_;
     } else {
       ++pos_;
