@@ -1,6 +1,11 @@
 // Loading a large configuration file: reading, parsing into the model and the
 // hard checks. Reports throughput in bytes per second over a generated file of
 // about 50 MB (many items, layouts of fences with membership entries).
+//
+// RapidJSON's DOM parse of the same text is the yardstick: the typed load is
+// meant to be at least as fast. Both are measured from the file (what
+// `config check` does) and from text already in memory (the parse alone; the
+// typed load still checks the UTF-8 of the whole text, as loading a file does).
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +14,17 @@
 #include <fstream>
 #include <string>
 
+// RapidJSON at its best on the build machine: its SIMD white-space skipping
+// where the target has SSE2 (every x86-64 does).
+#if defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/document.h>
+
 #include "core/config_lint.h"
 #include "core/config_load.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -93,6 +107,67 @@ void BM_LoadConfigFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_LoadConfigFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RapidJsonDomFile(benchmark::State& state) {
+  const auto size = static_cast<std::int64_t>(std::filesystem::file_size(config_file()));
+  for (auto _ : state) {
+    auto bytes = rared::platform::read_file(config_file());
+    if (!bytes.ok()) {
+      state.SkipWithError("cannot read the configuration");
+      break;
+    }
+    rapidjson::Document doc;
+    doc.Parse(bytes->data(), bytes->size());
+    if (doc.HasParseError()) {
+      state.SkipWithError("RapidJSON refused the configuration");
+      break;
+    }
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_RapidJsonDomFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::string& config_text() {
+  static const std::string text = [] {
+    auto bytes = rared::platform::read_file(config_file());
+    return bytes.ok() ? std::move(bytes).value() : std::string();
+  }();
+  return text;
+}
+
+void BM_LoadConfigText(benchmark::State& state) {
+  const std::string& text = config_text();
+  for (auto _ : state) {
+    if (!rared::platform::is_valid_utf8(text)) {
+      state.SkipWithError("invalid UTF-8");
+      break;
+    }
+    auto config = rared::core::load_config_text(text);
+    if (!config.ok()) {
+      state.SkipWithError(config.error().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(config);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadConfigText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RapidJsonDomText(benchmark::State& state) {
+  const std::string& text = config_text();
+  for (auto _ : state) {
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    if (doc.HasParseError()) {
+      state.SkipWithError("RapidJSON refused the configuration");
+      break;
+    }
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_RapidJsonDomText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LintConfig(benchmark::State& state) {
   auto config = rared::core::load_config_file(config_file().string());

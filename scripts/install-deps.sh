@@ -6,7 +6,8 @@
 #   all (default): native, plus clang and its runtime (the sanitizer build
 #           and the fuzz targets), clang-format (the format check),
 #           mingw-w64 (the Windows build), wine (to
-#           run it), Google Benchmark (bench/),
+#           run it), Google Benchmark and RapidJSON (bench/; RapidJSON is a
+#           yardstick there and nothing else uses it),
 #           git (scripts/test.sh tests a copy of the tracked files) and ccache
 #           (that copy and the later builds share compiled objects)
 # Idempotent: nothing happens when every package is there; the package lists
@@ -20,7 +21,7 @@ native=(
   libgtest-dev libgmock-dev googletest
   nlohmann-json3-dev unicode-data python3 python3-jsonschema
 )
-extra=(clang clang-format libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine64 libbenchmark-dev git ccache)
+extra=(clang clang-format libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine64 libbenchmark-dev rapidjson-dev git ccache)
 case "$set_name" in
   native) packages=("${native[@]}") ;;
   all)    packages=("${native[@]}" "${extra[@]}") ;;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,18 @@ using json::Uuid;
 
 struct UuidHash {
   std::size_t operator()(const Uuid& u) const noexcept {
-    // FNV-1a over the 16 bytes: ids are random, so any mixing will do.
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::uint8_t b : u.bytes) h = (h ^ b) * 1099511628211ull;
+    // The two halves as words, folded and mixed by multiplication: a few
+    // operations, where a byte at a time took sixteen dependent steps (the
+    // item table hashes every id again each time it grows). Ids that differ
+    // only in a few bits, as counters do, still spread.
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, u.bytes.data(), 8);
+    std::memcpy(&b, u.bytes.data() + 8, 8);
+    std::uint64_t h = a ^ (b * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
     return static_cast<std::size_t>(h);
   }
 };

@@ -346,11 +346,21 @@ bool Codec<U128>::read(Reader& r, U128& out) {
   if (first == '0') {
     if (is_digit(at(r.offset()))) return r.fail_peek(syntax::kInvalidNumber);
   } else {
+    // The first 19 digits always fit a 64-bit word, which is quicker to
+    // work in; the wide arithmetic and its overflow test wait for longer ids.
+    std::uint64_t head = static_cast<unsigned>(first - '0');
+    for (int digits = 1; digits < 19 && is_digit(at(r.offset())); ++digits) {
+      head = head * 10 + static_cast<unsigned>(at(r.offset()) - '0');
+      r.bump();
+    }
+    value = head;
     constexpr unsigned __int128 kMax = ~static_cast<unsigned __int128>(0);
+    constexpr unsigned __int128 kMaxTenth = kMax / 10;
+    constexpr unsigned kMaxLastDigit = static_cast<unsigned>(kMax % 10);
     while (is_digit(at(r.offset()))) {
       unsigned d = static_cast<unsigned>(at(r.offset()) - '0');
       r.bump();
-      if (overflow || value > (kMax - d) / 10) {
+      if (overflow || value > kMaxTenth || (value == kMaxTenth && d > kMaxLastDigit)) {
         overflow = true;
         continue;
       }

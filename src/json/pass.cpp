@@ -8,31 +8,6 @@ namespace {
 bool pass_at(Reader& r) {
   const int c = r.peek();
   switch (c) {
-    case 'n':
-      return r.read_null();
-    case 't':
-    case 'f': {
-      bool b = false;
-      return r.read_bool(b);
-    }
-    case '-':
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9': {
-      Number n;
-      return r.read_number(n, {});
-    }
-    case '"': {
-      std::string_view s;
-      return r.read_str(s);
-    }
     case '[': {
       if (!r.begin_array()) return false;
       bool first = true;
@@ -58,8 +33,10 @@ bool pass_at(Reader& r) {
       }
       return r.end_object();
     }
-    default:
-      return r.fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);
+    default: {
+      Scalar s;
+      return r.read_scalar(s);
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/text.h"
@@ -25,6 +27,56 @@ constexpr std::array<bool, 256> make_string_stops() {
   return t;
 }
 constexpr std::array<bool, 256> kStringStops = make_string_stops();
+
+// The bytes of `w` that stop the scan (see kStringStops), each marked by its
+// high bit: eight bytes are tested at once, so that long runs of plain text
+// cost a few operations a word instead of a table look-up a byte. A byte
+// below 0x20 borrows into its high bit, and so does a zero byte after the
+// exclusive or with '"' or '\\'; bytes of 0x80 and above mark themselves. A
+// borrow can only mark bytes after a byte that stops, so the lowest mark is
+// exact.
+constexpr std::uint64_t string_stops_in(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  const std::uint64_t control = w - kOnes * 0x20;
+  const std::uint64_t quote = (w ^ (kOnes * '"')) - kOnes;
+  const std::uint64_t backslash = (w ^ (kOnes * '\\')) - kOnes;
+  return (((control | quote | backslash) & ~w) | w) & kHighs;
+}
+
+// Where the run of plain string bytes that starts at `pos` ends: the first
+// byte that stops the scan, or the end of the text.
+std::size_t plain_run_end(std::string_view text, std::size_t pos) {
+  const std::size_t n = text.size();
+  const char* data = text.data();
+  for (; pos + 8 <= n; pos += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, data + pos, 8);
+    if (const std::uint64_t stops = string_stops_in(w)) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return pos + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+      }
+      break;
+    }
+  }
+  while (pos < n && !kStringStops[static_cast<unsigned char>(data[pos])]) ++pos;
+  return pos;
+}
+
+// The byte each one-letter escape stands for; 0 after any other letter.
+constexpr std::array<char, 256> make_escapes() {
+  std::array<char, 256> t{};
+  t['"'] = '"';
+  t['\\'] = '\\';
+  t['/'] = '/';
+  t['b'] = '\b';
+  t['f'] = '\f';
+  t['n'] = '\n';
+  t['r'] = '\r';
+  t['t'] = '\t';
+  return t;
+}
+constexpr std::array<char, 256> kEscapes = make_escapes();
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -105,6 +157,20 @@ Value Number::to_value() const {
   return Value();
 }
 
+std::string Scalar::describe() const {
+  switch (kind) {
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return boolean ? "boolean `true`" : "boolean `false`";
+    case Kind::Number:
+      return number.describe();
+    case Kind::String:
+      return describe_string(text);
+  }
+  return {};
+}
+
 Reader::Reader(std::string_view text) : text_(text) {}
 
 bool Reader::fail_at(std::size_t index, std::string_view message) {
@@ -140,7 +206,7 @@ std::string Reader::error_text() const {
   return message_ + " at line " + std::to_string(error_line()) + " column " + std::to_string(error_column());
 }
 
-int Reader::peek() {
+int Reader::peek_past_white() {
   const std::size_t n = text_.size();
   while (pos_ < n) {
     char c = text_[pos_];
@@ -184,6 +250,11 @@ bool Reader::parse_number(Number& out) {
     if (pos_ < n && is_digit(text_[pos_])) return fail_peek(syntax::kInvalidNumber);
   } else if (c >= '1' && c <= '9') {
     sig = static_cast<std::uint64_t>(c - '0');
+    // Up to 19 digits always fit; only longer numbers need the overflow test.
+    std::size_t digits = 1;
+    for (; digits < 19 && pos_ < n && is_digit(text_[pos_]); ++digits) {
+      sig = sig * 10 + static_cast<std::uint64_t>(text_[pos_++] - '0');
+    }
     while (pos_ < n && is_digit(text_[pos_])) {
       auto d = static_cast<std::uint64_t>(text_[pos_] - '0');
       if (!beyond_u64) {
@@ -311,68 +382,53 @@ bool Reader::decode_hex(std::uint32_t& out) {
 bool Reader::parse_escape(bool keep) {
   const std::size_t n = text_.size();
   if (pos_ >= n) return fail(syntax::kEofString);
-  char c = text_[pos_++];
-  char plain = 0;
-  switch (c) {
-    case '"':
-      plain = '"';
-      break;
-    case '\\':
-      plain = '\\';
-      break;
-    case '/':
-      plain = '/';
-      break;
-    case 'b':
-      plain = '\b';
-      break;
-    case 'f':
-      plain = '\f';
-      break;
-    case 'n':
-      plain = '\n';
-      break;
-    case 'r':
-      plain = '\r';
-      break;
-    case 't':
-      plain = '\t';
-      break;
-    case 'u': {
-      std::uint32_t n1 = 0;
-      if (!decode_hex(n1)) return false;
-      // A skipped string only has to be well-formed escape by escape.
-      if (!keep) return true;
-      if (platform::is_low_surrogate(n1)) return fail(syntax::kLoneLeadingSurrogate);
-      std::uint32_t cp = n1;
-      if (platform::is_high_surrogate(n1)) {
-        if (pos_ >= n) return fail(syntax::kEofString);
-        if (text_[pos_++] != '\\') return fail(syntax::kUnexpectedEndOfHexEscape);
-        if (pos_ >= n) return fail(syntax::kEofString);
-        if (text_[pos_++] != 'u') return fail(syntax::kUnexpectedEndOfHexEscape);
-        std::uint32_t n2 = 0;
-        if (!decode_hex(n2)) return false;
-        if (!platform::is_low_surrogate(n2)) return fail(syntax::kLoneLeadingSurrogate);
-        cp = platform::combine_surrogates(n1, n2);
-      }
-      append_utf8(scratch_, cp);
-      return true;
-    }
-    default:
-      return fail(syntax::kInvalidEscape);
+  const char c = text_[pos_++];
+  if (const char plain = kEscapes[static_cast<unsigned char>(c)]) {
+    if (keep) scratch_ += plain;
+    return true;
   }
-  if (keep) scratch_ += plain;
+  if (c != 'u') return fail(syntax::kInvalidEscape);
+  std::uint32_t n1 = 0;
+  if (!decode_hex(n1)) return false;
+  // A skipped string only has to be well-formed escape by escape.
+  if (!keep) return true;
+  if (platform::is_low_surrogate(n1)) return fail(syntax::kLoneLeadingSurrogate);
+  std::uint32_t cp = n1;
+  if (platform::is_high_surrogate(n1)) {
+    if (pos_ >= n) return fail(syntax::kEofString);
+    if (text_[pos_++] != '\\') return fail(syntax::kUnexpectedEndOfHexEscape);
+    if (pos_ >= n) return fail(syntax::kEofString);
+    if (text_[pos_++] != 'u') return fail(syntax::kUnexpectedEndOfHexEscape);
+    std::uint32_t n2 = 0;
+    if (!decode_hex(n2)) return false;
+    if (!platform::is_low_surrogate(n2)) return fail(syntax::kLoneLeadingSurrogate);
+    cp = platform::combine_surrogates(n1, n2);
+  }
+  append_utf8(scratch_, cp);
   return true;
 }
 
 bool Reader::parse_str(std::string_view& out, bool keep) {
+  // Most strings hold neither escapes nor multi-byte characters: they are
+  // handed out as a view of the text, from a path kept short on purpose.
+  const std::size_t start = pos_;
+  pos_ = plain_run_end(text_, pos_);
+  if (pos_ < text_.size() && text_[pos_] == '"') {
+    out = text_.substr(start, pos_ - start);
+    ++pos_;
+    return true;
+  }
+  return parse_str_rest(out, keep, start);
+}
+
+// The string from `start` on, the reader standing at the first byte that
+// ended a plain run (or at the end of the text).
+bool Reader::parse_str_rest(std::string_view& out, bool keep, std::size_t start) {
   const std::size_t n = text_.size();
   const char* data = text_.data();
   bool copied = false;
   if (keep) scratch_.clear();
-  std::size_t start = pos_;
   for (;;) {
-    while (pos_ < n && !kStringStops[static_cast<unsigned char>(data[pos_])]) ++pos_;
     if (pos_ >= n) return fail_at(n, syntax::kEofString);
     unsigned char c = static_cast<unsigned char>(data[pos_]);
     if (c == '"') {
@@ -387,39 +443,46 @@ bool Reader::parse_str(std::string_view& out, bool keep) {
     }
     if (c >= 0x80) {
       if (!utf8_sequence(pos_)) return false;
-      continue;
-    }
-    if (c == '\\') {
+    } else if (c == '\\') {
       if (keep) {
         scratch_.append(data + start, pos_ - start);
         copied = true;
       }
       ++pos_;
-      if (!parse_escape(keep)) return false;
+      // One-letter escapes (a path's backslashes) without the call.
+      const char plain = pos_ < n ? kEscapes[static_cast<unsigned char>(data[pos_])] : '\0';
+      if (plain != '\0') {
+        if (keep) scratch_ += plain;
+        ++pos_;
+      } else if (!parse_escape(keep)) {
+        return false;
+      }
       start = pos_;
-      continue;
+    } else {
+      ++pos_;
+      return fail(syntax::kControlCharacter);
     }
-    ++pos_;
-    return fail(syntax::kControlCharacter);
+    pos_ = plain_run_end(text_, pos_);
   }
 }
 
-bool Reader::invalid_type(std::string_view expected) {
+bool Reader::read_scalar(Scalar& out) {
   if (failed_) return false;
-  int c = peek();
-  switch (c) {
+  switch (peek()) {
     case 'n':
       bump();
-      if (!parse_ident("ull")) return false;
-      return fail(json::invalid_type("null", expected));
+      out.kind = Scalar::Kind::Null;
+      return parse_ident("ull");
     case 't':
       bump();
-      if (!parse_ident("rue")) return false;
-      return fail(json::invalid_type("boolean `true`", expected));
+      out.kind = Scalar::Kind::Bool;
+      out.boolean = true;
+      return parse_ident("rue");
     case 'f':
       bump();
-      if (!parse_ident("alse")) return false;
-      return fail(json::invalid_type("boolean `false`", expected));
+      out.kind = Scalar::Kind::Bool;
+      out.boolean = false;
+      return parse_ident("alse");
     case '-':
     case '0':
     case '1':
@@ -430,26 +493,26 @@ bool Reader::invalid_type(std::string_view expected) {
     case '6':
     case '7':
     case '8':
-    case '9': {
-      Number num;
-      if (!parse_number(num)) return false;
-      return fail(json::invalid_type(num.describe(), expected));
-    }
-    case '"': {
+    case '9':
+      out.kind = Scalar::Kind::Number;
+      return parse_number(out.number);
+    case '"':
       bump();
-      std::string_view s;
-      if (!parse_str(s, true)) return false;
-      return fail(json::invalid_type(describe_string(s), expected));
-    }
-    // A container of the wrong type is passed over first, so the fault lies
-    // just after it like a scalar's.
-    case '[':
-      return skip_value() && fail(json::invalid_type("sequence", expected));
-    case '{':
-      return skip_value() && fail(json::invalid_type("map", expected));
+      out.kind = Scalar::Kind::String;
+      return parse_str(out.text, true);
     default:
       return fail_peek(syntax::kExpectedValue);
   }
+}
+
+bool Reader::invalid_type(std::string_view expected) {
+  if (failed_) return false;
+  const int c = peek();
+  // A container of the wrong type is passed over first, so the fault lies
+  // just after it like a scalar's.
+  if (c == '[' || c == '{') return skip_value() && fail(json::invalid_type(c == '[' ? "sequence" : "map", expected));
+  Scalar found;
+  return read_scalar(found) && fail(json::invalid_type(found.describe(), expected));
 }
 
 bool Reader::read_bool(bool& out, std::string_view expected) {
@@ -519,10 +582,13 @@ bool Reader::begin_array() {
 
 bool Reader::begin_object() { return begin_array(); }
 
-bool Reader::next_element(bool& first, bool& has) {
+// Before each element or member: at the closing bracket `has` is false (the
+// bracket is not consumed); else the separating comma, where one is due, is
+// consumed, `has` is true and `c` is the byte that starts the element.
+bool Reader::separator(bool& first, int close, std::string_view eof, std::string_view comma_or_end, int& c, bool& has) {
   if (failed_) return false;
-  int c = peek();
-  if (c == ']') {
+  c = peek();
+  if (c == close) {
     has = false;
     return true;
   }
@@ -530,44 +596,30 @@ bool Reader::next_element(bool& first, bool& has) {
     bump();
     c = peek();
   } else if (c < 0) {
-    return fail_peek(syntax::kEofList);
+    return fail_peek(eof);
   } else if (first) {
     first = false;
   } else {
-    return fail_peek(syntax::kExpectedListCommaOrEnd);
+    return fail_peek(comma_or_end);
   }
-  if (c == ']') return fail_peek(syntax::kTrailingComma);
+  if (c == close) return fail_peek(syntax::kTrailingComma);
   if (c < 0) return fail_peek(syntax::kEofValue);
   has = true;
   return true;
 }
 
+bool Reader::next_element(bool& first, bool& has) {
+  int c = 0;
+  return separator(first, ']', syntax::kEofList, syntax::kExpectedListCommaOrEnd, c, has);
+}
+
 bool Reader::next_key(bool& first, std::string_view& key, bool& has) {
-  if (failed_) return false;
-  int c = peek();
-  if (c == '}') {
-    has = false;
-    return true;
-  }
-  if (c == ',' && !first) {
-    bump();
-    c = peek();
-  } else if (c < 0) {
-    return fail_peek(syntax::kEofObject);
-  } else if (first) {
-    first = false;
-  } else {
-    return fail_peek(syntax::kExpectedObjectCommaOrEnd);
-  }
-  if (c == '"') {
-    bump();
-    if (!parse_str(key, true)) return false;
-    has = true;
-    return true;
-  }
-  if (c == '}') return fail_peek(syntax::kTrailingComma);
-  if (c < 0) return fail_peek(syntax::kEofValue);
-  return fail_peek(syntax::kKeyMustBeString);
+  int c = 0;
+  if (!separator(first, '}', syntax::kEofObject, syntax::kExpectedObjectCommaOrEnd, c, has)) return false;
+  if (!has) return true;
+  if (c != '"') return fail_peek(syntax::kKeyMustBeString);
+  bump();
+  return parse_str(key, true);
 }
 
 bool Reader::colon() {

@@ -44,6 +44,17 @@ struct Number {
   Value to_value() const;
 };
 
+// A scalar as read: null, a boolean, a number or a string.
+struct Scalar {
+  enum class Kind : std::uint8_t { Null, Bool, Number, String };
+  Kind kind = Kind::Null;
+  bool boolean = false;   // Kind::Bool
+  Number number;          // Kind::Number
+  std::string_view text;  // Kind::String, escapes resolved; valid until the next string is read
+  // As a failure names it: "null", "boolean `true`", "integer `5`", "string \"x\"".
+  std::string describe() const;
+};
+
 class Reader {
  public:
   static constexpr int kDepthBudget = 128;
@@ -71,7 +82,14 @@ class Reader {
   // --- Bytes ---------------------------------------------------------------
   // Skips white space (space, tab, line feed, carriage return) and returns the
   // next byte, or -1 at the end of the text.
-  int peek();
+  int peek() {
+    // Inline for the usual case, a value or bracket right at the position.
+    if (pos_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[pos_]);
+      if (c > ' ') return c;
+    }
+    return peek_past_white();
+  }
   // Consumes one byte (the one peek() returned).
   void bump() { ++pos_; }
   std::size_t offset() const { return pos_; }
@@ -89,6 +107,10 @@ class Reader {
   bool read_number(Number& out, std::string_view expected);
   // JSON null (a unit value).
   bool read_null(std::string_view expected = "unit");
+  // The next value when it is a scalar, read with every check read_value
+  // makes; anything else (an array or object too) fails with "expected
+  // value".
+  bool read_scalar(Scalar& out);
   // Reads the next value (an array or object is skipped whole) and fails just
   // after it with "invalid type: {found}, expected {expected}"; a malformed
   // value fails with its syntax message instead. Always returns false.
@@ -123,11 +145,14 @@ class Reader {
 
  private:
   bool fail_at(std::size_t index, std::string_view message);
+  int peek_past_white();
   bool enter();
+  bool separator(bool& first, int close, std::string_view eof, std::string_view comma_or_end, int& c, bool& has);
   bool parse_ident(std::string_view rest);
   bool parse_number(Number& out);
   bool skip_number();
   bool parse_str(std::string_view& out, bool keep);  // after the opening quote
+  bool parse_str_rest(std::string_view& out, bool keep, std::size_t start);
   bool parse_escape(bool keep);
   bool decode_hex(std::uint32_t& out);
   bool utf8_sequence(std::size_t& i);

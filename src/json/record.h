@@ -352,10 +352,12 @@ template <>
 struct Codec<Uuid> {
   static constexpr std::string_view expecting = "a formatted UUID string";
   static bool parse(std::string_view s, Uuid& out, std::string& error) {
-    auto u = parse_uuid(s);
-    if (!u.ok()) return value_error(error, "UUID parsing failed: " + u.error());
-    out = *u;
-    return true;
+    Uuid u;
+    if (read_uuid(s, u)) {
+      out = u;
+      return true;
+    }
+    return value_error(error, "UUID parsing failed: " + parse_uuid(s).error());
   }
   static bool read(Reader& r, Uuid& out) {
     std::string_view s;
@@ -635,11 +637,24 @@ struct Codec<T> {
   static constexpr std::array<std::string_view, N> kKeys = keys();
   static constexpr std::array<Need, N> kNeeds = needs();
 
-  static std::size_t find(std::string_view key) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (kKeys[i] == key) return i;
+  // The field a member name names, or npos. Writers keep the declaration
+  // order, so the search starts where the next member is likely to be (the
+  // field after the last one found) and goes round from there.
+  static std::size_t find(std::string_view key, std::size_t from = 0) {
+    for (std::size_t k = 0; k < N; ++k) {
+      const std::size_t i = from + k < N ? from + k : from + k - N;
+      if (same_key(kKeys[i], key)) return i;
     }
     return npos;
+  }
+  // Member names are short: a plain loop, inlined, beats a call to memcmp,
+  // and the length and first byte turn most other fields away at once.
+  static bool same_key(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
   }
 
   template <std::size_t I>
@@ -680,18 +695,20 @@ struct Codec<T> {
     if (!r.begin_object()) return false;
     std::bitset<N> seen;
     bool first = true;
+    std::size_t next = 0;  // where the search for the next member starts
     for (;;) {
       bool has = false;
       std::string_view key;
       if (!r.next_key(first, key, has)) return false;
       if (!has) break;
-      std::size_t index = find(key);
+      const std::size_t index = find(key, next);
       if (index == npos) {
         if (!r.colon() || !r.skip_value()) return false;
         continue;
       }
       if (seen[index]) return r.fail_in_object(duplicate_field(kKeys[index]));
       seen[index] = true;
+      next = index + 1 < N ? index + 1 : 0;
       if (!r.colon()) return false;
       if (!kReaders[index](r, out)) return false;
     }

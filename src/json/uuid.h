@@ -19,6 +19,10 @@ struct Uuid {
 // The error text is the reason only ("invalid length: found 5"); readers wrap it
 // as "UUID parsing failed: {}".
 Result<Uuid> parse_uuid(std::string_view text);
+// The same forms without the reason for a refusal: for the many texts that
+// are UUIDs, parse_uuid is needed only for the message of one that is not.
+// `out` is unspecified after a refusal.
+bool read_uuid(std::string_view text, Uuid& out);
 std::string uuid_to_string(const Uuid& u);
 
 }  // namespace rared::json

@@ -231,6 +231,32 @@ TEST(ReaderValues, StringsAndEscapes) {
   EXPECT_EQ(s("\"\x7f\""), "\x7f");
 }
 
+// Strings are scanned several bytes at a time: whatever ends a run of plain
+// bytes must be found at every place of a word, with the same result.
+TEST(ReaderValues, StringRunsEndAtEveryPlace) {
+  for (std::size_t k = 0; k < 20; ++k) {
+    const std::string run(k, 'a');
+    const std::string col = std::to_string(k + 2);
+    struct Case {
+      std::string text;
+      std::string result;  // the string read, or the error
+    } cases[] = {
+        {"\"" + run + "\" ", run},
+        {"\"" + run + "\\n\"", run + "\n"},
+        {"\"" + run + "\xc3\xa4" + run + "\"", run + "\xc3\xa4" + run},
+        {"\"" + run + "\x7f\"", run + "\x7f"},
+        {"\"" + run + "\x01\"", std::string(rared::json::syntax::kControlCharacter) + " at line 1 column " + col},
+        {"\"" + run + "\x1f\"", std::string(rared::json::syntax::kControlCharacter) + " at line 1 column " + col},
+        {"\"" + run + "\xff\"", "invalid unicode code point at line 1 column " + col},
+        {"\"" + run, "EOF while parsing a string at line 1 column " + std::to_string(k + 1)},
+    };
+    for (const Case& c : cases) {
+      auto v = parse_json(c.text);
+      EXPECT_EQ(v.ok() ? v->as_string() : v.error(), c.result) << k << ": " << c.text;
+    }
+  }
+}
+
 TEST(ReaderValues, ObjectsSortAndRepeatedKeysReplace) {
   Value v = parse_json(R"( { "b" : 1 , "a" : [ true , null , "x" ] , "b" : 2 } )").value();
   EXPECT_EQ(rared::json::value_to_json_text(v, false, false), R"({"a":[true,null,"x"],"b":2})");
