@@ -1,5 +1,7 @@
 #include "json/held.h"
 
+#include "json/pass.h"
+
 namespace rared::json {
 
 namespace {
@@ -10,23 +12,13 @@ Held::Kind kind_of(int first_byte) {
   return Held::Kind::Scalar;
 }
 
-// Reads the next value as read_value would, keeping nothing: the same
-// failures at the same places, the same use of the nesting budget.
-bool walk(Reader& r) {
-  const int c = r.peek();
-  if (c == '[') return each_element(r, [&] { return walk(r); });
-  if (c == '{') return each_member(r, [&](std::string_view) { return walk(r); });
-  Value scalar;
-  return r.read_value(scalar);
-}
-
 }  // namespace
 
 bool read_held(Reader& r, Held& out) {
   if (r.failed()) return false;
   const int c = r.peek();
   const std::size_t start = r.offset();
-  if (!walk(r)) return false;
+  if (!pass_value(r)) return false;  // checked as it would be read, budget and all
   out.kind = kind_of(c);
   out.text = r.text().substr(start, r.offset() - start);
   return true;

@@ -157,6 +157,20 @@ Value Number::to_value() const {
   return Value();
 }
 
+Value Scalar::to_value() const {
+  switch (kind) {
+    case Kind::Null:
+      return Value();
+    case Kind::Bool:
+      return Value(boolean);
+    case Kind::Number:
+      return number.to_value();
+    case Kind::String:
+      break;
+  }
+  return Value(text);
+}
+
 std::string Scalar::describe() const {
   switch (kind) {
     case Kind::Null:
@@ -666,43 +680,7 @@ bool Reader::read_value(Value& out) {
 }
 
 bool Reader::read_value_at(Value& out) {
-  int c = peek();
-  switch (c) {
-    case 'n':
-      bump();
-      out = Value();
-      return parse_ident("ull");
-    case 't':
-      bump();
-      out = Value(true);
-      return parse_ident("rue");
-    case 'f':
-      bump();
-      out = Value(false);
-      return parse_ident("alse");
-    case '-':
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9': {
-      Number num;
-      if (!parse_number(num)) return false;
-      out = num.to_value();
-      return true;
-    }
-    case '"': {
-      bump();
-      std::string_view s;
-      if (!parse_str(s, true)) return false;
-      out = Value(std::string(s));
-      return true;
-    }
+  switch (peek()) {
     case '[': {
       // Elements gather on a stack shared by every level, so each array is
       // allocated once at its final size.
@@ -747,8 +725,12 @@ bool Reader::read_value_at(Value& out) {
       pending_members_.erase(pending_members_.begin() + static_cast<std::ptrdiff_t>(base), pending_members_.end());
       return true;
     }
-    default:
-      return fail_peek(c < 0 ? syntax::kEofValue : syntax::kExpectedValue);
+    default: {
+      Scalar scalar;
+      if (!read_scalar(scalar)) return false;
+      out = scalar.to_value();
+      return true;
+    }
   }
 }
 

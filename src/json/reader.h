@@ -53,6 +53,7 @@ struct Scalar {
   std::string_view text;  // Kind::String, escapes resolved; valid until the next string is read
   // As a failure names it: "null", "boolean `true`", "integer `5`", "string \"x\"".
   std::string describe() const;
+  Value to_value() const;
 };
 
 class Reader {

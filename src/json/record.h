@@ -409,17 +409,11 @@ struct Codec<std::vector<T>> {
     int c = r.peek();
     if (c < 0) return r.fail_peek(syntax::kEofValue);
     if (c != '[') return r.invalid_type(expecting);
-    if (!r.begin_array()) return false;
     out.clear();
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      if (!r.next_element(first, has)) return false;
-      if (!has) break;
+    return each_element(r, [&] {
       out.emplace_back();
-      if (!Codec<T>::read(r, out.back())) return false;
-    }
-    return r.end_array();
+      return Codec<T>::read(r, out.back());
+    });
   }
   static bool from_value(const Value& v, std::vector<T>& out, std::string& error) {
     if (!v.is_array()) return value_error(error, invalid_type(describe_found(v), expecting));
