@@ -21,15 +21,7 @@ tool="$build/rared-avi"
 size_mb=${SIZE_MB:-50}
 [ -x "$tool" ] || { echo "no $tool: build first (scripts/build.sh native)" >&2; exit 2; }
 
-tmp=$(mktemp -d)
-app_pid=
-stop_app() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  app_pid=
-}
-trap 'stop_app; rm -rf "$tmp"' EXIT
-${CC:-cc} -O2 -o "$tmp/stand_in" "$root/bench/pipe/stand_in.c"
-export XDG_RUNTIME_DIR="$tmp"
+. "$root/bench/pipe/stand_in.sh"
 
 target=$((size_mb * 1000000))
 # gen FILE HEAD ELEMENT SEPARATOR TAIL: HEAD, then ELEMENT (with %d for its
@@ -45,14 +37,6 @@ gen() {
   }' >"$1"
 }
 
-# start_app [FENCES_REPLY_FILE]
-start_app() {
-  stop_app
-  "$tmp/stand_in" "$tmp/Rariverid" 100000 10 "$@" >"$tmp/app.out" &
-  app_pid=$!
-  for _ in $(seq 200); do grep -q ready "$tmp/app.out" 2>/dev/null && break; sleep 0.05; done
-}
-
 printf '%-14s %10s %10s %8s %s\n' input "input MB" "peak MB" ratio "exit"
 # measure NAME INPUT_BYTES COMMAND...
 measure() {
@@ -65,14 +49,14 @@ measure() {
 }
 
 gen "$tmp/zeros.json" '{"ok":true,"result":[' '0' ',' ']}'
-start_app "$tmp/zeros.json"
+start_stand_in 100000 10 "$tmp/zeros.json"
 measure reply-zeros "$(stat -c %s "$tmp/zeros.json")" "$tool" fence list
 
 gen "$tmp/objects.json" '{"ok":true,"result":[' '{"id":%d,"on":true}' ',' ']}'
-start_app "$tmp/objects.json"
+start_stand_in 100000 10 "$tmp/objects.json"
 measure reply-objects "$(stat -c %s "$tmp/objects.json")" "$tool" fence list
 
-start_app
+start_stand_in 100000 10
 items_bytes=$("$tool" item list | wc -c)
 measure reply-items "$items_bytes" "$tool" item list
 
@@ -80,7 +64,7 @@ gen "$tmp/rules.json" \
   '{"defaultTarget":"inbox","keepUpdated":true,"list":[{"id":"01122334-4556-6778-899a-abbccddeef00","name":"big","enabled":true,"target":{"fence":"02132435-4657-6879-8a9b-acbdcedff001"},"priorityClass":"type","allOf":[{"value":[' \
   '".e%d"' ',' '],"cond":"ext"}]}]}'
 measure rule-held "$(stat -c %s "$tmp/rules.json")" "$tool" rule import "$tmp/rules.json"
-stop_app
+stop_stand_in
 
 gen "$tmp/config.json" \
   '{"schemaVersion":1,"settings":{"backdrop":"acrylic","theme":"dark","iconSize":48,"quickHide":{},"rollUp":{},"showDesktop":"keepVisible","hideRealIcons":true,"snapping":{"enabled":true,"gapPx":8,"sizeToCells":false,"guideLines":true},"zorder":"hwndBottom","autostart":false},"items":{' \

@@ -26,24 +26,14 @@ small_runs=${SMALL_RUNS:-50}
 texts=${TEXT:-"ascii mixed"}
 [ -x "$tool" ] || { echo "no $tool: build first (scripts/build.sh native)" >&2; exit 2; }
 
-tmp=$(mktemp -d)
-app_pid=
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
 # `log` asks the running application for its status first (and waits about
 # 250 ms for one that is not running), so the stand-in of bench/pipe_bench.sh
 # answers it at once, as a running application would. The tool finds the log
 # under LOCALAPPDATA.
-${CC:-cc} -O2 -o "$tmp/stand_in" "$root/bench/pipe/stand_in.c"
-export LOCALAPPDATA="$tmp/local" XDG_RUNTIME_DIR="$tmp"
+. "$root/bench/pipe/stand_in.sh"
+export LOCALAPPDATA="$tmp/local"
 mkdir -p "$LOCALAPPDATA/Rariverid"
-"$tmp/stand_in" "$tmp/Rariverid" 10 10 >"$tmp/app.out" &
-app_pid=$!
-for _ in $(seq 200); do grep -q ready "$tmp/app.out" 2>/dev/null && break; sleep 0.05; done
+start_stand_in 10 10
 log="$LOCALAPPDATA/Rariverid/rariverid.log"
 
 # make_log KIND KB: a log of KB kibibytes of lines like the application's.

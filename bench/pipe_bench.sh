@@ -20,22 +20,10 @@ rounds=${ROUNDS:-7}
 work=${WORK:-"version status glob fences"}
 [ -x "$tool" ] || { echo "no $tool: build first (scripts/build.sh native)" >&2; exit 2; }
 
-tmp=$(mktemp -d)
-app_pid=
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-${CC:-cc} -O2 -o "$tmp/stand_in" "$root/bench/pipe/stand_in.c"
+. "$root/bench/pipe/stand_in.sh"
 ${CC:-cc} -O2 -o "$tmp/floor" "$root/bench/pipe/floor.c"
-
-export XDG_RUNTIME_DIR="$tmp"
 socket="$tmp/Rariverid"
-"$tmp/stand_in" "$socket" "$items" "$fences" >"$tmp/app.out" &
-app_pid=$!
-for _ in $(seq 200); do grep -q ready "$tmp/app.out" 2>/dev/null && break; sleep 0.05; done
+start_stand_in "$items" "$fences"
 
 now() { date +%s%N; }
 # Runs a command COUNT times, output discarded; prints the nanoseconds taken.
