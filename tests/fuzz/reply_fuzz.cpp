@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(*again == *response, "written reply reads back equal", written);
 
   const bool ok = response->ok;
+  // The application's own error is passed on as it came, an empty message too.
+  const bool sent_empty_message = response->error && response->error->message.empty();
   auto result = ipc::response_to_result(std::move(*response));
   fuzz::check(result.ok() == ok, "a reply's outcome follows its ok member");
-  if (!result) fuzz::check(!result.error().message.empty(), "a failure has a message");
+  if (!result && !sent_empty_message) fuzz::check(!result.error().message.empty(), "a failure has a message");
   return 0;
 }
