@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // that text is no configuration. Everything else must read back equal.
   const bool beyond_f32 = !again && again.error().starts_with("invalid type: null, expected f32");
   if (!beyond_f32) {
-    fuzz::check(again.ok(), "written configuration reads back", again.ok() ? written : again.error() + "\n  " + written);
+    fuzz::check(again.ok(), "written configuration reads back",
+                again.ok() ? written : again.error() + "\n  " + written);
     const std::string rewritten = json::to_json_text(*again);
     fuzz::check(rewritten == written, "written configuration reads back equal", written + "\n  " + rewritten);
   }
