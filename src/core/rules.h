@@ -198,7 +198,6 @@ struct Enum<core::StrOp> {
   static constexpr std::string_view name = "StrOp";
   static constexpr const auto& names = core::kStrOpNames;
 };
-// The tag of a condition.
 // The tag of a condition; the texts are those of the kinds.
 template <>
 struct Enum<core::Cond::Kind> {
