@@ -151,6 +151,16 @@ std::optional<std::string> closest(std::string_view word, const std::vector<std:
   return best;
 }
 
+// The command's own argument that `matches`, else the root's global one.
+template <class Pred>
+const ArgDef* find_arg(const CommandDef& cmd, const CommandDef& root, Pred matches) {
+  for (const auto& a : cmd.args)
+    if (matches(a)) return &a;
+  for (const auto& a : root.args)
+    if (a.global && matches(a)) return &a;
+  return nullptr;
+}
+
 class Walker {
  public:
   Walker(const CommandDef& root, const std::vector<std::string>& words) : words_(words) {
@@ -200,21 +210,12 @@ class Walker {
   const CommandDef& cmd() const { return *path_.back(); }
   LevelMatches& level() { return matches_.levels.back(); }
 
-  // Own arguments first, then the root's global arguments.
   const ArgDef* find_long(std::string_view name) const {
-    for (const auto& a : cmd().args)
-      if (!a.positional && a.long_name == name) return &a;
-    for (const auto& a : path_.front()->args)
-      if (a.global && a.long_name == name) return &a;
-    return nullptr;
+    return find_arg(cmd(), *path_.front(), [&](const ArgDef& a) { return !a.positional && a.long_name == name; });
   }
 
   const ArgDef* find_short(char c) const {
-    for (const auto& a : cmd().args)
-      if (!a.positional && a.short_name == c) return &a;
-    for (const auto& a : path_.front()->args)
-      if (a.global && a.short_name == c) return &a;
-    return nullptr;
+    return find_arg(cmd(), *path_.front(), [&](const ArgDef& a) { return !a.positional && a.short_name == c; });
   }
 
   std::vector<std::string> long_names() const {
@@ -362,13 +363,7 @@ class Walker {
       return std::nullopt;
     }
     if (a.split_commas) {
-      std::size_t start = 0;
-      for (;;) {
-        std::size_t comma = raw.find(',', start);
-        entry.values.push_back(raw.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-      }
+      for (std::string_view piece : split_commas(raw)) entry.values.push_back(std::string(piece));
       return std::nullopt;
     }
     auto value = parse_value(a, raw);
@@ -378,8 +373,11 @@ class Walker {
   }
 
   Result<ParsedValue, ParseExit> parse_value(const ArgDef& a, const std::string& raw) {
-    auto bad = [&](const std::string& reason) {
-      return fail(usage_error(path_, "invalid value '" + raw + "' for '" + display(a) + "': " + reason));
+    // A typed reading, or its reason appended to the invalid-value error.
+    auto read = [&](auto result) -> Result<ParsedValue, ParseExit> {
+      if (!result)
+        return fail(usage_error(path_, "invalid value '" + raw + "' for '" + display(a) + "': " + result.error()));
+      return ParsedValue(*result);
     };
     switch (a.kind) {
       case ValueKind::Flag:
@@ -391,31 +389,20 @@ class Walker {
         if (raw == "false") return ParsedValue(false);
         return fail(usage_error(
             path_, "invalid value '" + raw + "' for '" + display(a) + "'\n  [possible values: true, false]"));
-      case ValueKind::U64: {
-        auto n = parse_u64(raw);
-        if (!n) return bad(n.error());
-        return ParsedValue(*n);
-      }
+      case ValueKind::U64:
+        return read(parse_u64(raw));
       case ValueKind::U32: {
         auto n = parse_ranged(raw, 0, std::numeric_limits<std::uint32_t>::max());
-        if (!n) return bad(n.error());
+        if (!n) return read(std::move(n));
         return ParsedValue(static_cast<std::uint64_t>(*n));
       }
-      case ValueKind::I32: {
-        auto n = parse_ranged(raw, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-        if (!n) return bad(n.error());
-        return ParsedValue(*n);
-      }
-      case ValueKind::Rect: {
-        auto r = parse_rect_arg(raw);
-        if (!r) return bad(r.error());
-        return ParsedValue(*r);
-      }
-      case ValueKind::Size: {
-        auto s = parse_size_arg(raw);
-        if (!s) return bad(s.error());
-        return ParsedValue(*s);
-      }
+      case ValueKind::I32:
+        return read(
+            parse_ranged(raw, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+      case ValueKind::Rect:
+        return read(parse_rect_arg(raw));
+      case ValueKind::Size:
+        return read(parse_size_arg(raw));
     }
     return ParsedValue(raw);
   }
@@ -424,21 +411,13 @@ class Walker {
   std::vector<const ArgDef*> given_in_order(const LevelMatches& lm, const Path& path) const {
     std::vector<std::pair<std::size_t, const ArgDef*>> given;
     for (const auto& [id, entry] : lm.args) {
-      const ArgDef* def = lookup_id(*lm.def, *path.front(), id);
+      const ArgDef* def = find_arg(*lm.def, *path.front(), [&](const ArgDef& a) { return a.id == id; });
       if (def) given.emplace_back(entry.first_word, def);
     }
     std::sort(given.begin(), given.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<const ArgDef*> out;
     for (const auto& g : given) out.push_back(g.second);
     return out;
-  }
-
-  static const ArgDef* lookup_id(const CommandDef& cmd, const CommandDef& root, const std::string& id) {
-    for (const auto& a : cmd.args)
-      if (a.id == id) return &a;
-    for (const auto& a : root.args)
-      if (a.global && a.id == id) return &a;
-    return nullptr;
   }
 
   static bool conflict(const CommandDef& cmd, const ArgDef& x, const ArgDef& y) {
@@ -512,20 +491,11 @@ class Walker {
         for (const auto& a : path_.front()->args)
           if (a.global) defs.push_back(&a);
       for (const ArgDef* a : defs) {
-        if (lm.args.count(a->id)) continue;
-        if (a->kind == ValueKind::Flag) {
-          ArgEntry e;
-          e.values.push_back(false);
-          e.from_default = true;
-          lm.args.emplace(a->id, std::move(e));
-        } else if (a->default_text) {
-          auto v = parse_value(*a, *a->default_text);
-          if (!v) return std::move(v).error();
-          ArgEntry e;
-          e.values.push_back(std::move(*v));
-          e.from_default = true;
-          lm.args.emplace(a->id, std::move(e));
-        }
+        if (lm.args.count(a->id) || (a->kind != ValueKind::Flag && !a->default_text)) continue;
+        Result<ParsedValue, ParseExit> v = ParsedValue(false);
+        if (a->kind != ValueKind::Flag) v = parse_value(*a, *a->default_text);
+        if (!v) return std::move(v).error();
+        lm.args.emplace(a->id, ArgEntry{{std::move(*v)}, true});
       }
     }
     return std::nullopt;

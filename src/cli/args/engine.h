@@ -110,10 +110,6 @@ struct ArgDef {
     default_text = std::move(text);
     return *this;
   }
-  ArgDef& many() {
-    repeatable = true;
-    return *this;
-  }
   ArgDef& comma_list() {
     repeatable = true;
     split_commas = true;

@@ -13,6 +13,34 @@ constexpr const char* kInvalidDigit = "invalid digit found in string";
 constexpr const char* kTooLarge = "number too large to fit in target type";
 constexpr const char* kTooSmall = "number too small to fit in target type";
 
+// The digits after an optional sign, as a magnitude of at most `limit`; a
+// larger one fails as too large, or with a "-" as too small.
+Result<std::uint64_t> parse_magnitude(std::string_view text, bool negative, std::uint64_t limit) {
+  // Digits are taken from the left; the first fault met decides the reason.
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return fail(std::string(kInvalidDigit));
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (value > (limit - digit) / 10) return fail(std::string(negative ? kTooSmall : kTooLarge));
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// Splits off a leading sign ("-" only where `minus_allowed`); a sign alone is
+// an invalid digit.
+Result<std::string_view> digits_after_sign(std::string_view text, bool minus_allowed, bool& negative) {
+  if (text.empty()) return fail(std::string(kEmpty));
+  negative = minus_allowed && text[0] == '-';
+  if (text[0] == '+' || negative) {
+    if (text.size() == 1) return fail(std::string(kInvalidDigit));
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+}  // namespace
+
 std::vector<std::string_view> split_commas(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;
@@ -27,57 +55,22 @@ std::vector<std::string_view> split_commas(std::string_view text) {
   }
 }
 
-bool read_i32(std::string_view piece, std::int32_t& out) {
-  auto n = parse_ranged(piece, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-  if (!n) return false;
-  out = static_cast<std::int32_t>(*n);
-  return true;
-}
-
-}  // namespace
-
 Result<std::int64_t> parse_i64(std::string_view text) {
-  if (text.empty()) return fail(std::string(kEmpty));
   bool negative = false;
-  std::size_t i = 0;
-  if (text[0] == '+' || text[0] == '-') {
-    negative = text[0] == '-';
-    i = 1;
-    if (text.size() == 1) return fail(std::string(kInvalidDigit));
-  }
-  // Digits are taken from the left; the first fault met decides the reason.
-  std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c < '0' || c > '9') return fail(std::string(kInvalidDigit));
-    int digit = c - '0';
-    if (!negative) {
-      if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) return fail(std::string(kTooLarge));
-      value = value * 10 + digit;
-    } else {
-      if (value < (std::numeric_limits<std::int64_t>::min() + digit) / 10) return fail(std::string(kTooSmall));
-      value = value * 10 - digit;
-    }
-  }
-  return value;
+  auto digits = digits_after_sign(text, true, negative);
+  RARED_TRY(digits);
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  auto magnitude = parse_magnitude(*digits, negative, negative ? kMax + 1 : kMax);
+  RARED_TRY(magnitude);
+  // The two's complement wrap maps 2^63 to the lowest value.
+  return static_cast<std::int64_t>(negative ? 0 - *magnitude : *magnitude);
 }
 
 Result<std::uint64_t> parse_u64(std::string_view text) {
-  if (text.empty()) return fail(std::string(kEmpty));
-  std::size_t i = 0;
-  if (text[0] == '+') {
-    i = 1;
-    if (text.size() == 1) return fail(std::string(kInvalidDigit));
-  }
-  std::uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c < '0' || c > '9') return fail(std::string(kInvalidDigit));
-    unsigned digit = static_cast<unsigned>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return fail(std::string(kTooLarge));
-    value = value * 10 + digit;
-  }
-  return value;
+  bool negative = false;
+  auto digits = digits_after_sign(text, false, negative);
+  RARED_TRY(digits);
+  return parse_magnitude(*digits, false, std::numeric_limits<std::uint64_t>::max());
 }
 
 Result<std::int64_t> parse_ranged(std::string_view text, std::int64_t min, std::int64_t max) {
@@ -95,8 +88,10 @@ Result<std::array<std::int32_t, N>> parse_dimensions(std::string_view text, std:
   if (pieces.size() != N) return fail("expected " + std::string(shape) + " but got " + std::string(text));
   std::array<std::int32_t, N> v{};
   for (std::size_t i = 0; i < N; ++i) {
-    if (!read_i32(pieces[i], v[i]))
-      return fail(std::string(pieces[i]) + " in " + std::string(text) + " is not an integer");
+    auto n =
+        parse_ranged(pieces[i], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (!n) return fail(std::string(pieces[i]) + " in " + std::string(text) + " is not an integer");
+    v[i] = static_cast<std::int32_t>(*n);
   }
   if (v[N - 2] < 1 || v[N - 1] < 1) return fail("width and height must be positive in " + std::string(text));
   return v;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/args/arg_values.h"
 #include "platform/result.h"
@@ -25,6 +26,9 @@ Result<std::int64_t> parse_i64(std::string_view text);
 Result<std::uint64_t> parse_u64(std::string_view text);
 // A signed 64-bit integer that must lie in [min, max]; otherwise "{} is not in {min}..={max}".
 Result<std::int64_t> parse_ranged(std::string_view text, std::int64_t min, std::int64_t max);
+
+// The pieces between commas, empty ones kept: "a,,b" gives "a", "", "b".
+std::vector<std::string_view> split_commas(std::string_view text);
 
 // "-", a digit, then only digits, at most one "." before any exponent and at
 // most one "e"/"E" that is not the last character: -4, -0.5, -1e3.
