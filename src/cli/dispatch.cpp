@@ -13,11 +13,14 @@ namespace rared::cli {
 
 namespace m = ipc::methods;
 
-CommandResult run_single_request(const RunContext& ctx, ipc::Method method) {
-  auto reply = ipc::ipc_request(ctx, std::move(method));
+CommandResult reply_output(ipc::IpcResult<ipc::ResultWithWarning> reply) {
   RARED_TRY(reply);
   ipc::ResultWithWarning result = std::move(reply).value();
   return CommandOutput{std::move(result.warning), std::move(result.value), 0};
+}
+
+CommandResult run_single_request(const RunContext& ctx, ipc::Method method) {
+  return reply_output(ipc::ipc_request(ctx, std::move(method)));
 }
 
 json::Value parse_value_argument(std::string_view text, bool force_string) {

@@ -11,6 +11,7 @@
 #include "cli/output.h"
 #include "ipc/error.h"
 #include "ipc/method.h"
+#include "ipc/response.h"
 #include "ipc/run_context.h"
 #include "json/value.h"
 #include "platform/result.h"
@@ -25,9 +26,12 @@ using CommandResult = rared::Result<CommandOutput, ipc::IpcError>;
 // Runs one command. `skill` and `log` end the process themselves.
 CommandResult run_command(const RunContext& ctx, CliCommand command);
 
-// The single-request path: sends the method, and turns an ok reply into an
-// output (the reply's result, or null, with its warning; exit code 0). A
-// transport error or the application's error is returned unchanged.
+// An ok reply as an output (the reply's result, or null, with its warning;
+// exit code 0). A transport error or the application's error is returned
+// unchanged.
+CommandResult reply_output(ipc::IpcResult<ipc::ResultWithWarning> reply);
+
+// The single-request path: sends the method and gives the reply's output.
 CommandResult run_single_request(const RunContext& ctx, ipc::Method method);
 
 // A VALUE argument as JSON: with `force_string` the text itself; otherwise the

@@ -1,13 +1,12 @@
 #include "cli/entry.h"
 
-#include <new>
-#include <stdexcept>
 #include <utility>
 #include <variant>
 
 #include "cli/args/command.h"
 #include "cli/dispatch.h"
 #include "cli/args/grammar.h"
+#include "cli/commands/input_bounds.h"
 #include "cli/output.h"
 #include "ipc/error.h"
 #include "ipc/instance.h"
@@ -24,18 +23,6 @@ bool choose_pretty(const Cli& cli) {
   if (cli.pretty) return true;
   if (cli.compact) return false;
   return platform::stdout_is_terminal();
-}
-
-// The commands that read an input name it when memory runs out
-// (input_bounds.h); anywhere else the failure is reported without a name,
-// still as the tool's own error and exit code rather than an abort.
-CommandResult run_command_within_memory(const RunContext& ctx, CliCommand command) {
-  try {
-    return run_command(ctx, std::move(command));
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return rared::fail(ipc::make_error(ipc::ErrorCode::internal, "out of memory"));
 }
 
 }  // namespace
@@ -62,7 +49,10 @@ int run_main(const std::vector<std::string>& args) {
   const auto* describe = std::get_if<CliCommand::Describe>(&cli.command.cmd);
   const bool catalog_layout = describe != nullptr && !describe->schema && ctx.pretty && ctx.fields.empty();
 
-  CommandResult result = run_command_within_memory(ctx, std::move(cli.command));
+  // The commands that read an input name it when memory runs out; anywhere
+  // else the failure is reported without a name, still as the tool's own
+  // error and exit code rather than an abort.
+  CommandResult result = within_memory("out of memory", [&] { return run_command(ctx, std::move(cli.command)); });
   if (!result) {
     json::Value envelope = error_envelope(result.error());
     print_stderr_line(value_to_json_text(envelope, ctx.pretty, ctx.ascii));

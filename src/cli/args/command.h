@@ -13,6 +13,7 @@
 // `nested` field holds either the group of subcommands chosen at the next
 // level or a record of further fields read at the same level.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,22 @@ constexpr ArgField<T, M> nested(M T::*member) {
   return {{}, member};
 }
 
+// A word of the command line as a template argument.
+template <std::size_t N>
+struct WordText {
+  char text[N]{};
+  constexpr WordText(const char (&word)[N]) {  // NOLINT: implicit by design
+    for (std::size_t i = 0; i < N; ++i) text[i] = word[i];
+  }
+};
+
+// A subcommand that takes no arguments of its own: only its word.
+template <WordText W>
+struct Bare {
+  static constexpr std::string_view word{W.text, sizeof(W.text) - 1};
+  friend bool operator==(const Bare&, const Bare&) = default;
+};
+
 template <class T>
 inline constexpr bool kIsVariant = false;
 template <class... A>
@@ -55,19 +72,13 @@ concept HasArgFields = requires {
 };
 
 struct MonitorCmd {
-  struct List {
-    static constexpr std::string_view word = "list";
-    friend bool operator==(const List&, const List&) = default;
-  };
+  struct List : Bare<"list"> {};
   std::variant<List> cmd;
   friend bool operator==(const MonitorCmd&, const MonitorCmd&) = default;
 };
 
 struct FenceCmd {
-  struct List {
-    static constexpr std::string_view word = "list";
-    friend bool operator==(const List&, const List&) = default;
-  };
+  struct List : Bare<"list"> {};
   struct Get {
     static constexpr std::string_view word = "get";
     std::string fence;
@@ -182,14 +193,8 @@ struct FenceCmd {
     static constexpr auto arg_fields() { return std::tuple(arg("fence", &Detach::fence)); }
     friend bool operator==(const Detach&, const Detach&) = default;
   };
-  struct HideAll {
-    static constexpr std::string_view word = "hide-all";
-    friend bool operator==(const HideAll&, const HideAll&) = default;
-  };
-  struct ShowAll {
-    static constexpr std::string_view word = "show-all";
-    friend bool operator==(const ShowAll&, const ShowAll&) = default;
-  };
+  struct HideAll : Bare<"hide-all"> {};
+  struct ShowAll : Bare<"show-all"> {};
   struct OpenOptions {
     static constexpr std::string_view word = "open-options";
     std::string fence;
@@ -258,10 +263,7 @@ struct SettingsCmd {
     }
     friend bool operator==(const Set&, const Set&) = default;
   };
-  struct OpenUi {
-    static constexpr std::string_view word = "open-ui";
-    friend bool operator==(const OpenUi&, const OpenUi&) = default;
-  };
+  struct OpenUi : Bare<"open-ui"> {};
   std::variant<Get, Set, OpenUi> cmd;
   friend bool operator==(const SettingsCmd&, const SettingsCmd&) = default;
 };
@@ -295,10 +297,7 @@ struct RuleAddArgs {
 };
 
 struct RuleCmd {
-  struct List {
-    static constexpr std::string_view word = "list";
-    friend bool operator==(const List&, const List&) = default;
-  };
+  struct List : Bare<"list"> {};
   struct Add {
     static constexpr std::string_view word = "add";
     RuleAddArgs args;
@@ -348,10 +347,7 @@ struct RuleCmd {
 };
 
 struct SnapshotCmd {
-  struct List {
-    static constexpr std::string_view word = "list";
-    friend bool operator==(const List&, const List&) = default;
-  };
+  struct List : Bare<"list"> {};
   struct Save {
     static constexpr std::string_view word = "save";
     std::string name;
@@ -398,10 +394,7 @@ struct ConfigCmd {
 };
 
 struct BackupCmd {
-  struct List {
-    static constexpr std::string_view word = "list";
-    friend bool operator==(const List&, const List&) = default;
-  };
+  struct List : Bare<"list"> {};
   struct Restore {
     static constexpr std::string_view word = "restore";
     std::string file;
@@ -413,14 +406,8 @@ struct BackupCmd {
 };
 
 struct PeekCmd {
-  struct Start {
-    static constexpr std::string_view word = "start";
-    friend bool operator==(const Start&, const Start&) = default;
-  };
-  struct End {
-    static constexpr std::string_view word = "end";
-    friend bool operator==(const End&, const End&) = default;
-  };
+  struct Start : Bare<"start"> {};
+  struct End : Bare<"end"> {};
   std::variant<Start, End> cmd;
   friend bool operator==(const PeekCmd&, const PeekCmd&) = default;
 };
@@ -428,10 +415,7 @@ struct PeekCmd {
 // The fifteen top-level commands. Switch with std::visit or
 // std::get_if<CliCommand::Fence>(&command.cmd).
 struct CliCommand {
-  struct Status {
-    static constexpr std::string_view word = "status";
-    friend bool operator==(const Status&, const Status&) = default;
-  };
+  struct Status : Bare<"status"> {};
   struct Monitor {
     static constexpr std::string_view word = "monitor";
     MonitorCmd cmd;
@@ -444,10 +428,7 @@ struct CliCommand {
     static constexpr auto arg_fields() { return std::tuple(arg("schema", &Describe::schema)); }
     friend bool operator==(const Describe&, const Describe&) = default;
   };
-  struct Skill {
-    static constexpr std::string_view word = "skill";
-    friend bool operator==(const Skill&, const Skill&) = default;
-  };
+  struct Skill : Bare<"skill"> {};
   struct Fence {
     static constexpr std::string_view word = "fence";
     FenceCmd cmd;
@@ -515,10 +496,7 @@ struct CliCommand {
     static constexpr auto arg_fields() { return std::tuple(arg("follow", &Log::follow), arg("lines", &Log::lines)); }
     friend bool operator==(const Log&, const Log&) = default;
   };
-  struct Paths {
-    static constexpr std::string_view word = "paths";
-    friend bool operator==(const Paths&, const Paths&) = default;
-  };
+  struct Paths : Bare<"paths"> {};
   std::variant<Status, Monitor, Describe, Skill, Fence, Item, Settings, Rule, Snapshot, Config, Backup, Peek, Watch,
                Log, Paths>
       cmd;

@@ -194,14 +194,6 @@ inline CommandDef leaf(std::string name, std::string about, std::string after_he
   return c;
 }
 
-// Makes `c` a group: a sub-command is required, and no words at all print its help.
-inline CommandDef& make_group(CommandDef& c, std::string about) {
-  c.subcommand_required = true;
-  c.help_when_bare = true;
-  c.about = std::move(about);
-  return c;
-}
-
 // The help text of every argument that takes a fence selector.
 inline constexpr const char* FENCE_SELECTOR_HELP =
     "Fence: id, unique id prefix (>=6 hex), or title (exact, then unique substring)";

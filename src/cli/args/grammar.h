@@ -27,9 +27,4 @@ ParseOutcome parse_command_line(const std::vector<std::string>& args);
 // (e.g. `fence move fence="Work" x=-1800 | timeout=15000`).
 std::string debug_describe(const Cli& cli);
 
-// The shared default texts of the tree, made once per process.
-const std::string& default_timeout_ms_text();
-const std::string& default_log_lines_text();
-const std::string& default_keep_ext_text();
-
 }  // namespace rared::cli

@@ -1,24 +1,8 @@
 // The root command `rared-avi` and its six global options.
 #include "cli/args/tree.h"
-#include "cli/args/grammar.h"
 #include "version.h"
 
 namespace rared::cli {
-
-const std::string& default_timeout_ms_text() {
-  static const std::string text = "15000";
-  return text;
-}
-
-const std::string& default_log_lines_text() {
-  static const std::string text = "50";
-  return text;
-}
-
-const std::string& default_keep_ext_text() {
-  static const std::string text = "true";
-  return text;
-}
 
 CommandDef build_cli_command() {
   CommandDef root;
@@ -27,7 +11,7 @@ CommandDef build_cli_command() {
       option("instance", "NAME", "Talk to a named test instance (RARIVERID_INSTANCE)").make_global(),
       option("timeout", "MS", "Milliseconds to wait for the app's reply")
           .of(ValueKind::U32)
-          .default_value(default_timeout_ms_text())
+          .default_value("15000")
           .make_global(),
       flag("pretty", "Indent the JSON output (default when stdout is a terminal)")
           .conflicts_with({"compact"})

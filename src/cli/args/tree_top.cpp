@@ -1,17 +1,18 @@
 // The fifteen top-level commands and the sub-commands of the smaller groups.
 #include "cli/args/tree.h"
 
-#include "cli/args/grammar.h"
-
 namespace rared::cli {
 
 namespace {
 
+// A group: a sub-command is required, and no words at all print its help.
 CommandDef group_of(std::string name, std::vector<CommandDef> subs, std::string about) {
   CommandDef c;
   c.name = std::move(name);
+  c.about = std::move(about);
   c.subcommands = std::move(subs);
-  make_group(c, std::move(about));
+  c.subcommand_required = true;
+  c.help_when_bare = true;
   return c;
 }
 
@@ -66,9 +67,7 @@ CommandDef item_command() {
               {
                   positional("item", "ITEM", item_help).need(),
                   positional("name", "NAME", "New name (extension added automatically unless --keep-ext false)").need(),
-                  option("keep-ext", "BOOL", "Keep the current extension")
-                      .of(ValueKind::Bool)
-                      .default_value(default_keep_ext_text()),
+                  option("keep-ext", "BOOL", "Keep the current extension").of(ValueKind::Bool).default_value("true"),
               })
               .in_catalog("items.rename",
                           "Rename the file behind an item on disk (extension kept unless --keep-ext false)",
@@ -259,7 +258,7 @@ CommandDef log_command() {
                   option("lines", "N", "Number of trailing lines to print first (0 = whole file)")
                       .with_short('n')
                       .of(ValueKind::U64)
-                      .default_value(default_log_lines_text()),
+                      .default_value("50"),
               })
       .in_catalog("", "Print the tail of the app's log as text (not JSON); -f follows, -n lines",
                   "rared-avi log -n 100");

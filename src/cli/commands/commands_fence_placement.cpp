@@ -16,13 +16,6 @@ namespace m = ipc::methods;
 
 namespace {
 
-// The outcome of the last request of a command.
-CommandResult output_of(ipc::IpcResult<ipc::ResultWithWarning> reply) {
-  RARED_TRY(reply);
-  ipc::ResultWithWarning result = std::move(reply).value();
-  return CommandOutput{std::move(result.warning), std::move(result.value), 0};
-}
-
 // The member's text, or `fallback` when it is missing or not a string.
 std::string string_member(const json::Value& value, std::string_view key, std::string_view fallback) {
   const json::Value* member = value.find(key);
@@ -56,25 +49,32 @@ ipc::IpcResult<FenceGeometry> fetch_fence_geometry(const RunContext& ctx, const 
       "connected one"));
 }
 
-CommandResult run_fence_move_by_coordinates(const RunContext& ctx, FenceCmd::Move command) {
-  auto geometry = fetch_fence_geometry(ctx, command.fence);
+namespace {
+
+using Part = std::optional<std::int32_t>;
+
+// Reads the fence's rectangle, overrides the parts given and sends it back. A
+// resize refuses a width or height below 1 before anything is sent.
+CommandResult change_fence_rect(const RunContext& ctx, const std::string& selector, Part x, Part y, Part w, Part h,
+                                bool resizing) {
+  auto geometry = fetch_fence_geometry(ctx, selector);
   RARED_TRY(geometry);
-  ipc::Rect rect = geometry->rect;
-  if (command.x) rect.x = *command.x;
-  if (command.y) rect.y = *command.y;
-  return output_of(ipc::ipc_request(ctx, m::FencesSetBounds{.fence = std::move(geometry->id), .rect = rect}));
+  const ipc::Rect& old = geometry->rect;
+  const ipc::Rect rect{x.value_or(old.x), y.value_or(old.y), w.value_or(old.w), h.value_or(old.h)};
+  if (resizing && (rect.w <= 0 || rect.h <= 0)) {
+    return rared::fail(ipc::make_error(ipc::ErrorCode::invalid_value, "width and height must be positive"));
+  }
+  return reply_output(ipc::ipc_request(ctx, m::FencesSetBounds{.fence = std::move(geometry->id), .rect = rect}));
+}
+
+}  // namespace
+
+CommandResult run_fence_move_by_coordinates(const RunContext& ctx, FenceCmd::Move command) {
+  return change_fence_rect(ctx, command.fence, command.x, command.y, std::nullopt, std::nullopt, false);
 }
 
 CommandResult run_fence_resize(const RunContext& ctx, FenceCmd::Resize command) {
-  auto geometry = fetch_fence_geometry(ctx, command.fence);
-  RARED_TRY(geometry);
-  ipc::Rect rect = geometry->rect;
-  if (command.w) rect.w = *command.w;
-  if (command.h) rect.h = *command.h;
-  if (rect.w <= 0 || rect.h <= 0) {
-    return rared::fail(ipc::make_error(ipc::ErrorCode::invalid_value, "width and height must be positive"));
-  }
-  return output_of(ipc::ipc_request(ctx, m::FencesSetBounds{.fence = std::move(geometry->id), .rect = rect}));
+  return change_fence_rect(ctx, command.fence, std::nullopt, std::nullopt, command.w, command.h, true);
 }
 
 namespace {
@@ -156,7 +156,7 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
   std::vector<std::string> overlaps;
   if (fences->value.is_array()) overlaps = collect_overlapping_fence_titles(rect, fences->value.as_array());
 
-  auto created = output_of(ipc::ipc_request(
+  auto created = reply_output(ipc::ipc_request(
       ctx, m::FencesCreate{
                .title = std::move(command.title), .rect = rect, .monitor = std::nullopt, .portal = std::move(portal)}));
   if (!created || overlaps.empty()) return created;
@@ -190,10 +190,10 @@ CommandResult run_fence_create(const RunContext& ctx, FenceCmd::Create command) 
                                        "--size goes with --below, --above, --right-of or --left-of",
                                        "Use --rect X,Y,W,H for an absolute position and size"));
   }
-  return output_of(ipc::ipc_request(ctx, m::FencesCreate{.title = std::move(command.title),
-                                                         .rect = command.rect,
-                                                         .monitor = std::move(command.monitor),
-                                                         .portal = std::move(portal)}));
+  return reply_output(ipc::ipc_request(ctx, m::FencesCreate{.title = std::move(command.title),
+                                                            .rect = command.rect,
+                                                            .monitor = std::move(command.monitor),
+                                                            .portal = std::move(portal)}));
 }
 
 }  // namespace rared::cli

@@ -45,24 +45,16 @@ json::Array filter_items(const json::Array& items, const std::optional<std::stri
 
 namespace {
 
-CommandResult output_of(ipc::IpcResult<ipc::ResultWithWarning> reply) {
-  RARED_TRY(reply);
-  ipc::ResultWithWarning result = std::move(reply).value();
-  return CommandOutput{std::move(result.warning), std::move(result.value), 0};
-}
-
 CommandResult run_item_list(const RunContext& ctx, ItemCmd::List& command) {
-  auto reply = ipc::ipc_request(ctx, m::ItemsList{.fence = std::move(command.fence)});
-  RARED_TRY(reply);
-  ipc::ResultWithWarning result = std::move(reply).value();
-  if (result.value.is_array() && (command.kind || command.ext)) {
+  auto output = run_single_request(ctx, m::ItemsList{.fence = std::move(command.fence)});
+  if (output && output->value.is_array() && (command.kind || command.ext)) {
     std::optional<std::string> kind_key;
     std::optional<std::string> ext_key;
     if (command.kind) kind_key = item_kind_key(*command.kind);
     if (command.ext) ext_key = item_extension_key(*command.ext);
-    result.value = json::Value(filter_items(result.value.as_array(), kind_key, ext_key));
+    output->value = json::Value(filter_items(output->value.as_array(), kind_key, ext_key));
   }
-  return CommandOutput{std::move(result.warning), std::move(result.value), 0};
+  return output;
 }
 
 ipc::Method move_request(std::vector<std::string> items, std::string to, bool dry_run) {
@@ -72,8 +64,7 @@ ipc::Method move_request(std::vector<std::string> items, std::string to, bool dr
 
 CommandResult run_item_move(const RunContext& ctx, ItemCmd::Move& command) {
   if (!command.glob) {
-    return output_of(
-        ipc::ipc_request(ctx, move_request(std::move(command.items), std::move(command.to), command.dry_run)));
+    return run_single_request(ctx, move_request(std::move(command.items), std::move(command.to), command.dry_run));
   }
   const std::string& pattern = *command.glob;
   const bool from_given = command.from.has_value();
@@ -90,7 +81,7 @@ CommandResult run_item_move(const RunContext& ctx, ItemCmd::Move& command) {
         "Run `rared-avi item list` to see names and paths; items inside a folder portal are only matched with --from "
         "<that portal>"));
   }
-  return output_of(ipc::ipc_request(ctx, move_request(std::move(ids), std::move(command.to), command.dry_run)));
+  return run_single_request(ctx, move_request(std::move(ids), std::move(command.to), command.dry_run));
 }
 
 }  // namespace
@@ -100,8 +91,8 @@ CommandResult run_item_command(const RunContext& ctx, ItemCmd command) {
       Overload{
           [&](ItemCmd::List& c) { return run_item_list(ctx, c); },
           [&](ItemCmd::Rename& c) {
-            return output_of(ipc::ipc_request(
-                ctx, m::ItemsRename{.item = std::move(c.item), .name = std::move(c.name), .keep_ext = c.keep_ext}));
+            return run_single_request(
+                ctx, m::ItemsRename{.item = std::move(c.item), .name = std::move(c.name), .keep_ext = c.keep_ext});
           },
           [&](ItemCmd::Move& c) { return run_item_move(ctx, c); },
       },

@@ -51,22 +51,24 @@
 
 namespace rared::cli {
 
-// internal "cannot read {what}: out of memory".
-inline ipc::IpcError out_of_memory_error(std::string_view what) {
-  return ipc::make_error(ipc::ErrorCode::internal, "cannot read " + std::string(what) + ": out of memory");
-}
-
-// Runs `work`, which reads the input `what` and works on what it read, and
-// turns an allocation failure inside it into out_of_memory_error. Whatever
-// `work` had allocated is released before the error is made.
+// Runs `work` and turns an allocation failure inside it into the internal
+// error `message`. Whatever `work` had allocated is released before the
+// error is made.
 template <class Work>
-std::invoke_result_t<Work> reading_input(std::string_view what, Work&& work) {
+std::invoke_result_t<Work> within_memory(std::string_view message, Work&& work) {
   try {
     return std::forward<Work>(work)();
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  return rared::fail(out_of_memory_error(what));
+  return rared::fail(ipc::make_error(ipc::ErrorCode::internal, std::string(message)));
+}
+
+// Runs `work`, which reads the input `what` and works on what it read; an
+// allocation failure inside it ends with "cannot read {what}: out of memory".
+template <class Work>
+std::invoke_result_t<Work> reading_input(std::string_view what, Work&& work) {
+  return within_memory("cannot read " + std::string(what) + ": out of memory", std::forward<Work>(work));
 }
 
 }  // namespace rared::cli
