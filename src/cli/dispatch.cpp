@@ -31,80 +31,49 @@ json::Value parse_value_argument(std::string_view text, bool force_string) {
   return json::Value(std::string(text));
 }
 
-namespace {
-
-CommandResult run_settings(const RunContext& ctx, SettingsCmd command) {
-  return std::visit(
-      Overload{
-          [&](SettingsCmd::Get& c) { return run_single_request(ctx, m::SettingsGet{.path = std::move(c.path)}); },
-          [&](SettingsCmd::Set& c) {
-            return run_single_request(
-                ctx, m::SettingsPatch{.path = std::move(c.path), .value = parse_value_argument(c.value, c.string)});
-          },
-          [&](SettingsCmd::OpenUi&) { return run_single_request(ctx, m::SettingsOpenUi{}); },
-      },
-      command.cmd);
-}
-
-CommandResult run_snapshot(const RunContext& ctx, SnapshotCmd command) {
-  return std::visit(
-      Overload{
-          [&](SnapshotCmd::List&) { return run_single_request(ctx, m::SnapshotsList{}); },
-          [&](SnapshotCmd::Save& c) { return run_single_request(ctx, m::SnapshotsSave{.name = std::move(c.name)}); },
-          [&](SnapshotCmd::Restore& c) { return run_single_request(ctx, m::SnapshotsRestore{.id = std::move(c.id)}); },
-          [&](SnapshotCmd::Delete& c) { return run_single_request(ctx, m::SnapshotsDelete{.id = std::move(c.id)}); },
-      },
-      command.cmd);
-}
-
-CommandResult run_config(const RunContext& ctx, ConfigCmd command) {
-  return std::visit(
-      Overload{
-          // The path goes to the application exactly as typed.
-          [&](ConfigCmd::Export& c) { return run_single_request(ctx, m::ConfigExport{.path = std::move(c.file)}); },
-          [&](ConfigCmd::Import& c) { return run_single_request(ctx, m::ConfigImport{.path = std::move(c.file)}); },
-          [&](ConfigCmd::Check& c) { return run_config_check(ctx, std::move(c.file)); },
-      },
-      command.cmd);
-}
-
-CommandResult run_backup(const RunContext& ctx, BackupCmd command) {
-  return std::visit(
-      Overload{
-          [&](BackupCmd::List&) { return run_single_request(ctx, m::BackupsList{}); },
-          // The application expects a path exactly as `backup list` gave it.
-          [&](BackupCmd::Restore& c) { return run_single_request(ctx, m::BackupsRestore{.path = std::move(c.file)}); },
-      },
-      command.cmd);
-}
-
-CommandResult run_peek(const RunContext& ctx, PeekCmd command) {
-  return std::visit(Overload{
-                        [&](PeekCmd::Start&) { return run_single_request(ctx, m::PeekStart{}); },
-                        [&](PeekCmd::End&) { return run_single_request(ctx, m::PeekEnd{}); },
-                    },
-                    command.cmd);
-}
-
-}  // namespace
-
 CommandResult run_command(const RunContext& ctx, CliCommand command) {
+  const auto send = [&](ipc::Method method) { return run_single_request(ctx, std::move(method)); };
+  // The leaves answered here: one request each, or offline work.
+  const Overload leaves{
+      [&](CliCommand::Status&) { return send(m::StatusGet{}); },
+      [&](CliCommand::Monitor&) { return send(m::MonitorsList{}); },
+      [&](CliCommand::Describe& c) { return run_describe(ctx, std::move(c)); },
+      [&](CliCommand::Skill&) { return run_skill(ctx); },
+      [&](CliCommand::Watch& c) { return run_watch(ctx, std::move(c)); },
+      [&](CliCommand::Log& c) { return run_log(ctx, std::move(c)); },
+      [&](CliCommand::Paths&) { return run_paths(ctx); },
+      [&](SettingsCmd::Get& c) { return send(m::SettingsGet{.path = std::move(c.path)}); },
+      [&](SettingsCmd::Set& c) {
+        return send(m::SettingsPatch{.path = std::move(c.path), .value = parse_value_argument(c.value, c.string)});
+      },
+      [&](SettingsCmd::OpenUi&) { return send(m::SettingsOpenUi{}); },
+      [&](SnapshotCmd::List&) { return send(m::SnapshotsList{}); },
+      [&](SnapshotCmd::Save& c) { return send(m::SnapshotsSave{.name = std::move(c.name)}); },
+      [&](SnapshotCmd::Restore& c) { return send(m::SnapshotsRestore{.id = std::move(c.id)}); },
+      [&](SnapshotCmd::Delete& c) { return send(m::SnapshotsDelete{.id = std::move(c.id)}); },
+      // The path goes to the application exactly as typed.
+      [&](ConfigCmd::Export& c) { return send(m::ConfigExport{.path = std::move(c.file)}); },
+      [&](ConfigCmd::Import& c) { return send(m::ConfigImport{.path = std::move(c.file)}); },
+      [&](ConfigCmd::Check& c) { return run_config_check(ctx, std::move(c.file)); },
+      [&](BackupCmd::List&) { return send(m::BackupsList{}); },
+      // The application expects a path exactly as `backup list` gave it.
+      [&](BackupCmd::Restore& c) { return send(m::BackupsRestore{.path = std::move(c.file)}); },
+      [&](PeekCmd::Start&) { return send(m::PeekStart{}); },
+      [&](PeekCmd::End&) { return send(m::PeekEnd{}); },
+  };
+  // The groups with a handler of their own, and the groups whose subcommand
+  // is one of the leaves above.
+  const auto chosen = [&](auto& group) { return std::visit(leaves, group.cmd.cmd); };
   return std::visit(Overload{
-                        [&](CliCommand::Status&) { return run_single_request(ctx, m::StatusGet{}); },
-                        [&](CliCommand::Monitor&) { return run_single_request(ctx, m::MonitorsList{}); },
-                        [&](CliCommand::Describe& c) { return run_describe(ctx, std::move(c)); },
-                        [&](CliCommand::Skill&) { return run_skill(ctx); },
+                        leaves,
                         [&](CliCommand::Fence& c) { return run_fence_command(ctx, std::move(c.cmd)); },
                         [&](CliCommand::Item& c) { return run_item_command(ctx, std::move(c.cmd)); },
-                        [&](CliCommand::Settings& c) { return run_settings(ctx, std::move(c.cmd)); },
                         [&](CliCommand::Rule& c) { return run_rule_command(ctx, std::move(c.cmd)); },
-                        [&](CliCommand::Snapshot& c) { return run_snapshot(ctx, std::move(c.cmd)); },
-                        [&](CliCommand::Config& c) { return run_config(ctx, std::move(c.cmd)); },
-                        [&](CliCommand::Backup& c) { return run_backup(ctx, std::move(c.cmd)); },
-                        [&](CliCommand::Peek& c) { return run_peek(ctx, std::move(c.cmd)); },
-                        [&](CliCommand::Watch& c) { return run_watch(ctx, std::move(c)); },
-                        [&](CliCommand::Log& c) { return run_log(ctx, std::move(c)); },
-                        [&](CliCommand::Paths&) { return run_paths(ctx); },
+                        [&](CliCommand::Settings& c) { return chosen(c); },
+                        [&](CliCommand::Snapshot& c) { return chosen(c); },
+                        [&](CliCommand::Config& c) { return chosen(c); },
+                        [&](CliCommand::Backup& c) { return chosen(c); },
+                        [&](CliCommand::Peek& c) { return chosen(c); },
                     },
                     command.cmd);
 }

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "cli/text.h"
+#include "core/unicode_case.h"
 #include "ipc/error.h"
 #include "platform/console.h"
 #include "platform/text.h"
@@ -35,7 +35,7 @@ json::Value take_member(json::Object& object, const std::string& key) {
   auto it = object.find(key);
   if (it == object.end()) {
     for (auto j = object.begin(); j != object.end(); ++j) {
-      if (ascii_iequals(j->first, key)) {
+      if (core::equals_ignore_ascii_case(j->first, key)) {
         it = j;
         break;
       }

@@ -6,6 +6,7 @@
 #include "cli/args/tree.h"
 #include "core/config_schema.h"
 #include "core/rules_schema.h"
+#include "core/unicode_case.h"
 #include "ipc/request.h"
 #include "ipc/schemas.h"
 #include "platform/text.h"
@@ -146,16 +147,6 @@ constexpr std::array<std::string_view, 19> kSchemaNames = [] {
   return names;
 }();
 
-// Only A to Z fold; every other byte must match exactly.
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 Value names_array() {
   Value a = Value::array();
   for (std::string_view n : kSchemaNames) a.push(n);
@@ -215,7 +206,7 @@ Value describe_catalog() {
 Result<Value, ipc::IpcError> describe_schema(std::string_view name) {
   std::string_view wanted = platform::trim_white_space(name);
   for (const SchemaRow& row : kSchemas) {
-    if (ascii_iequals(wanted, row.name)) return row.build();
+    if (core::equals_ignore_ascii_case(wanted, row.name)) return row.build();
   }
   ipc::IpcError err = ipc::make_error(ipc::ErrorCode::usage, "unknown schema " + platform::quoted_text(name),
                                       "Run `rared-avi describe` and pick one of .schemas");

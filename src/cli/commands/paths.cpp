@@ -5,6 +5,7 @@
 
 #include "cli/commands/app_paths.h"
 #include "cli/commands/commands.h"
+#include "core/unicode_case.h"
 #include "ipc/client.h"
 #include "ipc/instance.h"
 #include "platform/env.h"
@@ -30,18 +31,11 @@ std::optional<std::string> config_path_from_status(const ipc::RunContext& ctx) {
   return std::string(path->as_string());
 }
 
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 bool is_crash_dump_name(std::string_view name) {
   if (!name.starts_with("crash-")) return false;
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;  // cannot be the first character: the name starts with "crash-"
-  return ascii_iequals(name.substr(dot + 1), "dmp");
+  return core::equals_ignore_ascii_case(name.substr(dot + 1), "dmp");
 }
 
 // Paths have no JSON form when they are not valid Unicode; such characters
