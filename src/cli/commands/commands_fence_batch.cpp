@@ -21,33 +21,22 @@ namespace {
 struct ChangedOnly {
   bool present = false;
   bool changed = false;
-};
 
-}  // namespace
-
-}  // namespace rared::cli
-
-namespace rared::json {
-
-// Reads like an optional json::Value, with the same checks and failures.
-template <>
-struct Codec<cli::ChangedOnly> {
-  static bool read(Reader& r, cli::ChangedOnly& out) {
-    return cli::read_pulled_result(r, out.present, '{', [&] {
+  // Reads like an optional json::Value, with the same checks and failures.
+  bool read_pulled(json::Reader& r) {
+    return read_pulled_result(r, present, '{', [&] {
       return json::each_member(r, [&](std::string_view key) {
-        if (key != "changed") return pass_value(r);
-        out.changed = false;
+        if (key != "changed") return json::pass_value(r);
+        changed = false;
         const int c = r.peek();
-        if (c == 't' || c == 'f') return r.read_bool(out.changed);
-        return pass_value(r);
+        if (c == 't' || c == 'f') return r.read_bool(changed);
+        return json::pass_value(r);
       });
     });
   }
 };
 
-}  // namespace rared::json
-
-namespace rared::cli {
+}  // namespace
 
 rared::Result<ipc::Response, std::string> read_changed_only(std::string_view text) {
   return read_pulled_reply(text, ChangedOnly{}, [](const ChangedOnly& c) -> std::optional<json::Value> {

@@ -34,60 +34,50 @@ bool selects(const Selector& s, const ItemKeys& item) {
   return item.name && !item.name->empty() && s.pattern.matches(*item.name);
 }
 
+// Reads the members of one item that the selection looks at.
+bool read_item_keys(json::Reader& r, ItemKeys& item) {
+  return json::each_member(r, [&](std::string_view key) {
+    std::optional<std::string>* slot = key == "id"           ? &item.id
+                                       : key == "name"       ? &item.name
+                                       : key == "path"       ? &item.path
+                                       : key == "assignedBy" ? &item.assigned_by
+                                                             : nullptr;
+    if (slot == nullptr) return json::pass_value(r);
+    if (r.peek() != '"') {
+      slot->reset();
+      return json::pass_value(r);
+    }
+    std::string_view s;
+    if (!r.read_str(s)) return false;
+    slot->emplace(s);
+    return true;
+  });
+}
+
 // The reply's result: whether one was given (null counts as absent) and the
 // ids selected from it.
 struct SelectedIds {
   const Selector* selector = nullptr;
   bool present = false;
   json::Array ids;
-};
 
-}  // namespace
-
-}  // namespace rared::cli
-
-namespace rared::json {
-
-// Reads like an optional json::Value, with the same checks and failures, but
-// keeps only the selected ids.
-template <>
-struct Codec<cli::SelectedIds> {
-  static bool read(Reader& r, cli::SelectedIds& out) {
-    out.ids.clear();
-    return cli::read_pulled_result(r, out.present, '[', [&] {
-      return each_element(r, [&] {
-        if (r.peek() != '{') return pass_value(r);
-        cli::ItemKeys item;
-        if (!read_item(r, item)) return false;
-        if (item.id && cli::selects(*out.selector, item)) out.ids.emplace_back(std::move(*item.id));
+  // Reads like an optional json::Value, with the same checks and failures, but
+  // keeps only the selected ids.
+  bool read_pulled(json::Reader& r) {
+    ids.clear();
+    return read_pulled_result(r, present, '[', [&] {
+      return json::each_element(r, [&] {
+        if (r.peek() != '{') return json::pass_value(r);
+        ItemKeys item;
+        if (!read_item_keys(r, item)) return false;
+        if (item.id && selects(*selector, item)) ids.emplace_back(std::move(*item.id));
         return true;
       });
     });
   }
-
-  static bool read_item(Reader& r, cli::ItemKeys& item) {
-    return json::each_member(r, [&](std::string_view key) {
-      std::optional<std::string>* slot = key == "id"           ? &item.id
-                                         : key == "name"       ? &item.name
-                                         : key == "path"       ? &item.path
-                                         : key == "assignedBy" ? &item.assigned_by
-                                                               : nullptr;
-      if (slot == nullptr) return pass_value(r);
-      if (r.peek() != '"') {
-        slot->reset();
-        return pass_value(r);
-      }
-      std::string_view s;
-      if (!r.read_str(s)) return false;
-      slot->emplace(s);
-      return true;
-    });
-  }
 };
 
-}  // namespace rared::json
-
-namespace rared::cli {
+}  // namespace
 
 std::string_view item_file_name(std::string_view path) {
   const std::size_t cut = path.find_last_of("\\/");

@@ -1,9 +1,10 @@
 #pragma once
 // Reply readers that keep only what a command needs of a result, picked out
 // while the reply line is read: the reply record member for member, with the
-// result read by a codec of the command's own (see ipc::ReplyReader). The
-// codec must fail exactly where and as the plain value reader would.
+// result read by the command's own `read_pulled` (see ipc::ReplyReader). It
+// must fail exactly where and as the plain value reader would.
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,12 @@
 #include "json/record.h"
 
 namespace rared::cli {
+
+// A result type that reads itself from the reply.
+template <class R>
+concept PulledResult = requires(R& result, json::Reader& r) {
+  { result.read_pulled(r) } -> std::same_as<bool>;
+};
 
 template <class R>
 struct PulledReply {
@@ -59,6 +66,11 @@ rared::Result<ipc::Response, std::string> read_changed_only(std::string_view tex
 }  // namespace rared::cli
 
 namespace rared::json {
+
+template <cli::PulledResult R>
+struct Codec<R> {
+  static bool read(Reader& r, R& out) { return out.read_pulled(r); }
+};
 
 template <class R>
 struct Record<cli::PulledReply<R>> {
