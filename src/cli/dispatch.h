@@ -42,9 +42,6 @@ json::Value parse_value_argument(std::string_view text, bool force_string);
 // The fence group.
 CommandResult run_fence_command(const RunContext& ctx, FenceCmd command);
 
-// `fence roll` / `fence unroll`: one request for a FENCE, a batch with --all.
-CommandResult run_fence_roll(const RunContext& ctx, std::optional<std::string> fence, bool all, bool rolled);
-
 // The positional words of `fence set`, sorted into their roles.
 struct FenceSetArgs {
   std::optional<std::string> fence;  // absent with --all

@@ -1,6 +1,7 @@
 #include "cli/args/grammar.h"
 
 #include <concepts>
+#include <set>
 #include <sstream>
 #include <type_traits>
 
@@ -15,8 +16,7 @@ namespace {
 // `instance`/`timeout` take the last level that gave them.
 Result<Cli, std::string> read_globals(const ArgMatches& m) {
   Cli cli;
-  bool have_timeout = false;
-  bool have_pretty = false, have_compact = false, have_ascii = false;
+  std::set<std::string_view> seen;
   for (const auto& level : m.levels) {
     for (const auto& [id, entry] : level.args) {
       if (id == "instance" && !entry.from_default) {
@@ -25,28 +25,23 @@ Result<Cli, std::string> read_globals(const ArgMatches& m) {
       } else if (id == "timeout") {
         for (const auto& v : entry.values) {
           if (auto* n = std::get_if<std::uint64_t>(&v)) {
-            if (!entry.from_default || !have_timeout) cli.timeout = static_cast<std::uint32_t>(*n);
-            have_timeout = true;
+            if (!entry.from_default || !seen.contains("timeout")) cli.timeout = static_cast<std::uint32_t>(*n);
+            seen.insert("timeout");
           }
         }
       } else if (id == "fields" && !entry.from_default) {
         for (const auto& v : entry.values)
           if (auto* s = std::get_if<std::string>(&v)) cli.fields.push_back(*s);
       } else if (id == "pretty" || id == "compact" || id == "ascii") {
-        bool set = false;
-        for (const auto& v : entry.values)
-          if (auto* b = std::get_if<bool>(&v)) set = set || *b;
         bool& target = id == "pretty" ? cli.pretty : id == "compact" ? cli.compact : cli.ascii;
-        bool& seen = id == "pretty" ? have_pretty : id == "compact" ? have_compact : have_ascii;
-        target = target || set;
-        seen = true;
+        for (const auto& v : entry.values)
+          if (auto* b = std::get_if<bool>(&v)) target = target || *b;
+        seen.insert(id);
       }
     }
   }
-  if (!have_timeout) return fail(std::string("timeout"));
-  if (!have_pretty) return fail(std::string("pretty"));
-  if (!have_compact) return fail(std::string("compact"));
-  if (!have_ascii) return fail(std::string("ascii"));
+  for (std::string_view id : {"timeout", "pretty", "compact", "ascii"})
+    if (!seen.contains(id)) return fail(std::string(id));
   return cli;
 }
 

@@ -32,13 +32,14 @@ rared::Result<FenceSetArgs, ipc::IpcError> split_fence_set_args(std::vector<std:
   return rared::fail(fence_set_usage("expected FENCE PROP VALUE"));
 }
 
+namespace {
+
+// `fence roll` / `fence unroll`: one request for a FENCE, a batch with --all.
 CommandResult run_fence_roll(const RunContext& ctx, std::optional<std::string> fence, bool all, bool rolled) {
   if (all) return run_fence_roll_on_all_fences(ctx, rolled);
   // The parser guarantees a FENCE when --all is absent.
   return run_single_request(ctx, m::FencesRoll{.fence = std::move(fence).value_or(std::string()), .rolled = rolled});
 }
-
-namespace {
 
 CommandResult run_fence_set(const RunContext& ctx, FenceCmd::Set command) {
   auto split = split_fence_set_args(std::move(command.args), command.all);
@@ -66,32 +67,31 @@ CommandResult run_fence_move(const RunContext& ctx, FenceCmd::Move command) {
 }  // namespace
 
 CommandResult run_fence_command(const RunContext& ctx, FenceCmd command) {
+  const auto send = [&](ipc::Method method) { return run_single_request(ctx, std::move(method)); };
   return std::visit(
       Overload{
-          [&](FenceCmd::List&) { return run_single_request(ctx, m::FencesList{}); },
-          [&](FenceCmd::Get& c) { return run_single_request(ctx, m::FencesGet{.fence = std::move(c.fence)}); },
+          [&](FenceCmd::List&) { return send(m::FencesList{}); },
+          [&](FenceCmd::Get& c) { return send(m::FencesGet{.fence = std::move(c.fence)}); },
           [&](FenceCmd::Create& c) { return run_fence_create(ctx, std::move(c)); },
-          [&](FenceCmd::Delete& c) { return run_single_request(ctx, m::FencesDelete{.fence = std::move(c.fence)}); },
+          [&](FenceCmd::Delete& c) { return send(m::FencesDelete{.fence = std::move(c.fence)}); },
           [&](FenceCmd::Rename& c) {
-            return run_single_request(ctx, m::FencesRename{.fence = std::move(c.fence), .title = std::move(c.title)});
+            return send(m::FencesRename{.fence = std::move(c.fence), .title = std::move(c.title)});
           },
           [&](FenceCmd::Move& c) { return run_fence_move(ctx, std::move(c)); },
-          [&](FenceCmd::Fit& c) { return run_single_request(ctx, m::FencesFit{.fence = std::move(c.fence)}); },
+          [&](FenceCmd::Fit& c) { return send(m::FencesFit{.fence = std::move(c.fence)}); },
           [&](FenceCmd::Resize& c) { return run_fence_resize(ctx, std::move(c)); },
           [&](FenceCmd::Set& c) { return run_fence_set(ctx, std::move(c)); },
           [&](FenceCmd::Roll& c) { return run_fence_roll(ctx, std::move(c.fence), c.all, true); },
           [&](FenceCmd::Unroll& c) { return run_fence_roll(ctx, std::move(c.fence), c.all, false); },
-          [&](FenceCmd::DockTop& c) { return run_single_request(ctx, m::FencesDockTop{.fence = std::move(c.fence)}); },
+          [&](FenceCmd::DockTop& c) { return send(m::FencesDockTop{.fence = std::move(c.fence)}); },
           [&](FenceCmd::Merge& c) {
-            return run_single_request(ctx, m::FencesMerge{.fence = std::move(c.fence), .into = std::move(c.into)});
+            return send(m::FencesMerge{.fence = std::move(c.fence), .into = std::move(c.into)});
           },
           // The application names this parameter `tab`.
-          [&](FenceCmd::Detach& c) { return run_single_request(ctx, m::FencesDetach{.tab = std::move(c.fence)}); },
-          [&](FenceCmd::HideAll&) { return run_single_request(ctx, m::FencesSetVisible{.visible = false}); },
-          [&](FenceCmd::ShowAll&) { return run_single_request(ctx, m::FencesSetVisible{.visible = true}); },
-          [&](FenceCmd::OpenOptions& c) {
-            return run_single_request(ctx, m::FencesOpenOptions{.fence = std::move(c.fence)});
-          },
+          [&](FenceCmd::Detach& c) { return send(m::FencesDetach{.tab = std::move(c.fence)}); },
+          [&](FenceCmd::HideAll&) { return send(m::FencesSetVisible{.visible = false}); },
+          [&](FenceCmd::ShowAll&) { return send(m::FencesSetVisible{.visible = true}); },
+          [&](FenceCmd::OpenOptions& c) { return send(m::FencesOpenOptions{.fence = std::move(c.fence)}); },
       },
       command.cmd);
 }

@@ -182,22 +182,17 @@ CommandResult run_rule_import(const RunContext& ctx, const std::string& file) {
 }  // namespace
 
 CommandResult run_rule_command(const RunContext& ctx, RuleCmd command) {
+  const auto send = [&](ipc::Method method) { return run_single_request(ctx, std::move(method)); };
   return std::visit(
       Overload{
-          [&](RuleCmd::List&) { return run_single_request(ctx, m::RulesGet{}); },
+          [&](RuleCmd::List&) { return send(m::RulesGet{}); },
           [&](RuleCmd::Add& c) { return run_rule_add(ctx, c.args); },
-          [&](RuleCmd::Remove& c) { return run_single_request(ctx, m::RulesRemove{.rule = std::move(c.rule)}); },
-          [&](RuleCmd::Enable& c) {
-            return run_single_request(ctx, m::RulesEnable{.rule = std::move(c.rule), .enabled = true});
-          },
-          [&](RuleCmd::Disable& c) {
-            return run_single_request(ctx, m::RulesEnable{.rule = std::move(c.rule), .enabled = false});
-          },
-          [&](RuleCmd::Move& c) {
-            return run_single_request(ctx, m::RulesMove{.rule = std::move(c.rule), .to = c.to});
-          },
+          [&](RuleCmd::Remove& c) { return send(m::RulesRemove{.rule = std::move(c.rule)}); },
+          [&](RuleCmd::Enable& c) { return send(m::RulesEnable{.rule = std::move(c.rule), .enabled = true}); },
+          [&](RuleCmd::Disable& c) { return send(m::RulesEnable{.rule = std::move(c.rule), .enabled = false}); },
+          [&](RuleCmd::Move& c) { return send(m::RulesMove{.rule = std::move(c.rule), .to = c.to}); },
           [&](RuleCmd::Import& c) { return run_rule_import(ctx, c.file); },
-          [&](RuleCmd::Apply& c) { return run_single_request(ctx, m::RulesApply{.dry_run = c.dry_run}); },
+          [&](RuleCmd::Apply& c) { return send(m::RulesApply{.dry_run = c.dry_run}); },
       },
       command.cmd);
 }
