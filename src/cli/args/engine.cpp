@@ -15,15 +15,12 @@ ArgDef option(std::string long_name, std::string value_name, std::string help) {
   std::replace(a.id.begin(), a.id.end(), '-', '_');
   a.long_name = std::move(long_name);
   a.value_name = std::move(value_name);
-  a.kind = ValueKind::Text;
   a.help = std::move(help);
   return a;
 }
 
 ArgDef flag(std::string long_name, std::string help) {
-  ArgDef a = option(std::move(long_name), {}, std::move(help));
-  a.kind = ValueKind::Flag;
-  return a;
+  return option(std::move(long_name), {}, std::move(help)).of(ValueKind::Flag);
 }
 
 ArgDef positional(std::string id, std::string value_name, std::string help) {
@@ -363,7 +360,8 @@ class Walker {
       return std::nullopt;
     }
     if (a.split_commas) {
-      for (std::string_view piece : split_commas(raw)) entry.values.push_back(std::string(piece));
+      for (std::string_view piece : split_commas(raw))
+        entry.values.emplace_back(std::in_place_type<std::string>, piece);
       return std::nullopt;
     }
     auto value = parse_value(a, raw);

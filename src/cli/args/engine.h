@@ -22,6 +22,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -84,54 +86,26 @@ struct ArgDef {
   std::vector<std::string> conflicts;  // ids; conflicts are mutual
   std::string help;
 
-  // Fluent modifiers for the declarations.
-  ArgDef& with_id(std::string v) {
-    id = std::move(v);
+  // Fluent modifiers for the declarations: `with` sets one member, the
+  // others are named uses of it.
+  template <class M>
+  ArgDef& with(M ArgDef::*member, std::type_identity_t<M> value) {
+    this->*member = std::move(value);
     return *this;
   }
-  ArgDef& with_short(char c) {
-    short_name = c;
-    return *this;
-  }
-  ArgDef& of(ValueKind k) {
-    kind = k;
-    return *this;
-  }
-  ArgDef& need() {
-    required = true;
-    return *this;
-  }
-  ArgDef& need_unless(std::string other) {
-    required = true;
-    required_unless = std::move(other);
-    return *this;
-  }
-  ArgDef& default_value(std::string text) {
-    default_text = std::move(text);
-    return *this;
-  }
-  ArgDef& comma_list() {
-    repeatable = true;
-    split_commas = true;
-    return *this;
-  }
+  ArgDef& with_id(std::string v) { return with(&ArgDef::id, std::move(v)); }
+  ArgDef& with_short(char c) { return with(&ArgDef::short_name, c); }
+  ArgDef& of(ValueKind k) { return with(&ArgDef::kind, k); }
+  ArgDef& need() { return with(&ArgDef::required, true); }
+  ArgDef& need_unless(std::string other) { return need().with(&ArgDef::required_unless, std::move(other)); }
+  ArgDef& default_value(std::string text) { return with(&ArgDef::default_text, std::move(text)); }
+  ArgDef& comma_list() { return with(&ArgDef::repeatable, true).with(&ArgDef::split_commas, true); }
   ArgDef& words(std::size_t min, std::size_t max) {
-    min_values = min;
-    max_values = max;
-    return *this;
+    return with(&ArgDef::min_values, min).with(&ArgDef::max_values, max);
   }
-  ArgDef& hide() {
-    hidden = true;
-    return *this;
-  }
-  ArgDef& make_global() {
-    global = true;
-    return *this;
-  }
-  ArgDef& hyphen_values(HyphenValues h) {
-    hyphen = h;
-    return *this;
-  }
+  ArgDef& hide() { return with(&ArgDef::hidden, true); }
+  ArgDef& make_global() { return with(&ArgDef::global, true); }
+  ArgDef& hyphen_values(HyphenValues h) { return with(&ArgDef::hyphen, h); }
   ArgDef& in_group(std::string g) {
     groups.push_back(std::move(g));
     return *this;
@@ -179,6 +153,11 @@ struct CommandDef {
     summary = std::move(summary_text);
     example = std::move(example_line);
     return *this;
+  }
+  // The row of a leaf whose summary is its about text and whose after-help is
+  // the one line "Example: " and the example.
+  CommandDef& in_catalog(std::string method_name) {
+    return in_catalog(std::move(method_name), about, after_help.substr(std::string_view("Example: ").size()));
   }
 };
 

@@ -25,9 +25,8 @@ CommandDef roll_like(std::string name, std::string about, std::string after_help
 
 std::vector<CommandDef> fence_subcommands() {
   std::vector<CommandDef> subs;
-  subs.push_back(
-      leaf("list", "Fences of the active layout with geometry and options", "Example: rared-avi fence list")
-          .in_catalog("fences.list", "Fences of the active layout with geometry and options", "rared-avi fence list"));
+  subs.push_back(leaf("list", "Fences of the active layout with geometry and options", "Example: rared-avi fence list")
+                     .in_catalog("fences.list"));
   subs.push_back(fence_only("get", "One fence", "Example: rared-avi fence get Work")
                      .in_catalog("fences.get", "One fence: geometry, options, tabs and how its items fit",
                                  "rared-avi fence get Work"));
@@ -71,7 +70,7 @@ std::vector<CommandDef> fence_subcommands() {
                       "rared-avi fence delete Temp"));
   subs.push_back(leaf("rename", "Rename a fence", "Example: rared-avi fence rename Work Projects",
                       {fence_arg(), positional("title", "TITLE", "New title").need()})
-                     .in_catalog("fences.rename", "Rename a fence", "rared-avi fence rename Work Projects"));
+                     .in_catalog("fences.rename"));
   subs.push_back(
       leaf("move", "Move a fence: absolute --rect, new --x/--y, or another --monitor",
            "Example: rared-avi fence move Work --x 1200 --y 80",
@@ -155,25 +154,21 @@ std::vector<CommandDef> fence_subcommands() {
                                  "rared-avi fence unroll --all"));
   subs.push_back(fence_only("dock-top", "Dock a fence to the top edge of its monitor (rolled up, expands on hover)",
                             "Example: rared-avi fence dock-top Work")
-                     .in_catalog("fences.dockTop",
-                                 "Dock a fence to the top edge of its monitor (rolled up, expands on hover)",
-                                 "rared-avi fence dock-top Work"));
+                     .in_catalog("fences.dockTop"));
   subs.push_back(leaf("merge", "Merge a fence into another one as a tab",
                       "Example: rared-avi fence merge Games --into Work",
                       {fence_arg(), option("into", "FENCE", "Host fence that receives the tab").need()})
                      .in_catalog("fences.merge", "Merge a fence into another one (--into) as a tab",
                                  "rared-avi fence merge Games --into Work"));
+  subs.push_back(fence_only("detach", "Split a tab out into its own window", "Example: rared-avi fence detach Games")
+                     .in_catalog("fences.detach"));
   subs.push_back(
-      fence_only("detach", "Split a tab out into its own window", "Example: rared-avi fence detach Games")
-          .in_catalog("fences.detach", "Split a tab out into its own window", "rared-avi fence detach Games"));
-  subs.push_back(leaf("hide-all", "Quick-hide every fence", "Example: rared-avi fence hide-all")
-                     .in_catalog("fences.setVisible", "Quick-hide every fence", "rared-avi fence hide-all"));
-  subs.push_back(leaf("show-all", "Show every fence again", "Example: rared-avi fence show-all")
-                     .in_catalog("fences.setVisible", "Show every fence again", "rared-avi fence show-all"));
+      leaf("hide-all", "Quick-hide every fence", "Example: rared-avi fence hide-all").in_catalog("fences.setVisible"));
+  subs.push_back(
+      leaf("show-all", "Show every fence again", "Example: rared-avi fence show-all").in_catalog("fences.setVisible"));
   subs.push_back(fence_only("open-options", "Open the Settings window on this fence's options page",
                             "Example: rared-avi fence open-options Work")
-                     .in_catalog("fences.openOptions", "Open the Settings window on this fence's options page",
-                                 "rared-avi fence open-options Work"));
+                     .in_catalog("fences.openOptions"));
   return subs;
 }
 

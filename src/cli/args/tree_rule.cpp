@@ -8,8 +8,7 @@ std::vector<CommandDef> rule_subcommands() {
   std::vector<CommandDef> subs;
   subs.push_back(
       leaf("list", "Rules in evaluation order, with defaultTarget and keepUpdated", "Example: rared-avi rule list")
-          .in_catalog("rules.get", "Rules in evaluation order, with defaultTarget and keepUpdated",
-                      "rared-avi rule list"));
+          .in_catalog("rules.get"));
   subs.push_back(
       leaf("add", "Add a rule; every given condition must match (AND)",
            "Example: rared-avi rule add --name PDFs --ext pdf --to Docs",
@@ -49,17 +48,16 @@ std::vector<CommandDef> rule_subcommands() {
           .in_catalog("rules.remove", "Remove a rule (id, 0-based index, or name)", "rared-avi rule remove PDFs"));
   subs.push_back(leaf("enable", "Enable a rule", "Example: rared-avi rule enable 0",
                       {positional("rule", "RULE", rule_help).need()})
-                     .in_catalog("rules.enable", "Enable a rule", "rared-avi rule enable 0"));
+                     .in_catalog("rules.enable"));
   subs.push_back(leaf("disable", "Disable a rule (kept in the list)", "Example: rared-avi rule disable PDFs",
                       {positional("rule", "RULE", rule_help).need()})
-                     .in_catalog("rules.enable", "Disable a rule (kept in the list)", "rared-avi rule disable PDFs"));
-  subs.push_back(
-      leaf("move", "Reorder: place a rule at a 0-based index", "Example: rared-avi rule move PDFs --to 0",
-           {
-               positional("rule", "RULE", rule_help).need(),
-               option("to", "INDEX", "New 0-based position").of(ValueKind::U64).need(),
-           })
-          .in_catalog("rules.move", "Reorder: place a rule at a 0-based index", "rared-avi rule move PDFs --to 0"));
+                     .in_catalog("rules.enable"));
+  subs.push_back(leaf("move", "Reorder: place a rule at a 0-based index", "Example: rared-avi rule move PDFs --to 0",
+                      {
+                          positional("rule", "RULE", rule_help).need(),
+                          option("to", "INDEX", "New 0-based position").of(ValueKind::U64).need(),
+                      })
+                     .in_catalog("rules.move"));
   subs.push_back(leaf("import", "Replace the whole rule set from a RuleSet JSON file (or stdin with -)",
                       "Example: rared-avi rule list | jq '.keepUpdated=false' | rared-avi rule import -",
                       {positional("file", "FILE", "Path to a RuleSet JSON file, or - for stdin").need()})

@@ -108,8 +108,7 @@ CommandDef settings_command() {
           leaf("get", "The whole Settings object, or one value at a dotted camelCase path",
                "Example: rared-avi settings get peek.enabled",
                {positional("path", "PATH", "Dotted path such as peek.enabled, quickHide.enabled, iconSize")})
-              .in_catalog("settings.get", "The whole Settings object, or one value at a dotted camelCase path",
-                          "rared-avi settings get peek.enabled"),
+              .in_catalog("settings.get"),
           leaf("set", "Set one value; the app applies it immediately",
                "Example: rared-avi settings set peek.enabled false",
                {
@@ -124,7 +123,7 @@ CommandDef settings_command() {
                   "Set one value at a dotted camelCase path (--string forces text); the app applies it immediately",
                   "rared-avi settings set peek.enabled false"),
           leaf("open-ui", "Open the Settings window", "Example: rared-avi settings open-ui")
-              .in_catalog("settings.openUi", "Open the Settings window", "rared-avi settings open-ui"),
+              .in_catalog("settings.openUi"),
       },
       "Global settings (see `describe --schema Settings` for the keys)");
 }
@@ -140,8 +139,7 @@ CommandDef snapshot_command() {
               .in_catalog("snapshots.list", "Saved layout snapshots (newest first)", "rared-avi snapshot list"),
           leaf("save", "Save the current layout as a snapshot", "Example: rared-avi snapshot save before-cleanup",
                {positional("name", "NAME", "Snapshot name").need()})
-              .in_catalog("snapshots.save", "Save the current layout as a snapshot",
-                          "rared-avi snapshot save before-cleanup"),
+              .in_catalog("snapshots.save"),
           leaf("restore", "Restore a snapshot (the current layout is snapshotted first)",
                "Example: rared-avi snapshot restore 3f9c2a1e\n"
                "         (snapshot.id or a unique id prefix from `snapshot save` / `snapshot list`; a name "
@@ -153,7 +151,7 @@ CommandDef snapshot_command() {
                   "rared-avi snapshot restore 3f9c2a1e"),
           leaf("delete", "Delete a snapshot", "Example: rared-avi snapshot delete 3f9c2a1e",
                {positional("id", "ID", id_help).need()})
-              .in_catalog("snapshots.delete", "Delete a snapshot", "rared-avi snapshot delete 3f9c2a1e"),
+              .in_catalog("snapshots.delete"),
       },
       "Layout snapshots");
 }
@@ -173,9 +171,7 @@ CommandDef config_command() {
           leaf("import", "Replace the configuration with a JSON file (the current layout is snapshotted first)",
                "Example: rared-avi config import C:\\Users\\me\\Desktop\\rariverid.json",
                {positional("file", "FILE", "Absolute path of a `config export` file or a config.json").need()})
-              .in_catalog("config.import",
-                          "Replace the configuration with a JSON file (the current layout is snapshotted first)",
-                          "rared-avi config import C:\\Users\\me\\Desktop\\rariverid.json"),
+              .in_catalog("config.import"),
           leaf("check",
                "Validate a config.json or export file without the app: parse, then cross-check rule targets, "
                "portal folders, tabs, $schema",
@@ -199,7 +195,7 @@ CommandDef backup_command() {
       "backup",
       {
           leaf("list", "Daily backups beside config.json, newest first", "Example: rared-avi backup list")
-              .in_catalog("backups.list", "Daily backups beside config.json, newest first", "rared-avi backup list"),
+              .in_catalog("backups.list"),
           leaf("restore", "Restore one of the listed backups (the current layout is snapshotted first)",
                "Example: rared-avi backup restore "
                "\"C:\\Users\\me\\AppData\\Roaming\\Rariverid\\backups\\2026-09-23.json\"\n"
@@ -219,8 +215,7 @@ CommandDef peek_command() {
       {
           leaf("start", "Float every fence above the current windows", "Example: rared-avi peek start")
               .in_catalog("peek.start", "Float every fence above the current windows (Peek)", "rared-avi peek start"),
-          leaf("end", "End Peek", "Example: rared-avi peek end")
-              .in_catalog("peek.end", "End Peek", "rared-avi peek end"),
+          leaf("end", "End Peek", "Example: rared-avi peek end").in_catalog("peek.end"),
       },
       "Peek (float every fence above other windows)");
 }
