@@ -18,9 +18,9 @@ namespace rared::cli {
 
 namespace m = ipc::methods;
 
-std::optional<std::string> NormalizedExtensions::next() {
-  while (index_ < values_.size()) {
-    std::string ext = core::to_lower_unicode(platform::trim_white_space(values_[index_++]));
+std::optional<std::string> next_normalized_extension(NormalizedExtensions& it) {
+  while (it.next < it.values.size()) {
+    std::string ext = core::to_lower_unicode(platform::trim_white_space(it.values[it.next++]));
     if (ext.empty()) continue;
     if (!ext.starts_with('.')) ext.insert(ext.begin(), '.');
     return ext;
@@ -47,7 +47,7 @@ ipc::IpcResult<std::vector<core::Cond>> build_rule_conditions(const RuleAddArgs&
   std::vector<Cond> conds;
 
   std::vector<std::string> extensions;
-  NormalizedExtensions ext_it(args.ext);
+  NormalizedExtensions ext_it{args.ext};
   while (auto ext = next_normalized_extension(ext_it)) extensions.push_back(std::move(*ext));
   if (!extensions.empty()) conds.push_back(Cond{Cond::Ext{std::move(extensions)}});
 
@@ -91,6 +91,9 @@ ipc::IpcResult<std::vector<core::Cond>> build_rule_conditions(const RuleAddArgs&
   return conds;
 }
 
+namespace {
+
+// A description of the first invalid UTF-8 sequence, or nullopt for valid text.
 std::optional<std::string> describe_invalid_utf8(std::string_view text) {
   const auto error = platform::find_utf8_error(text);
   if (!error) return std::nullopt;
@@ -98,8 +101,6 @@ std::optional<std::string> describe_invalid_utf8(std::string_view text) {
   return "invalid utf-8 sequence of " + std::to_string(error->length) + " bytes from index " +
          std::to_string(error->at);
 }
-
-namespace {
 
 constexpr std::string_view kSaveAsUtf8Hint = "Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)";
 

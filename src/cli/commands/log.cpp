@@ -187,13 +187,12 @@ CommandResult run_log(const RunContext& ctx, CliCommand::Log command) {
   // Only this thread writes to standard output while `log` runs (the status
   // request's worker never prints), so plain writes keep the text whole.
   // A failed write of the tail is ignored; in the follow loop it ends the run.
-  auto copied = copy_log_tail(*file, *tail, [](std::string_view bytes) { return platform::write_stdout(bytes).ok(); });
+  const auto write = [](std::string_view bytes) { return platform::write_stdout(bytes).ok(); };
+  auto copied = copy_log_tail(*file, *tail, write);
   if (!copied) {
     return rared::fail(ipc::make_error(ipc::ErrorCode::internal, "cannot read " + shown + ": " + copied.error()));
   }
-  if (command.follow) {
-    follow_log(paths.log, tail->end, [](std::string_view bytes) { return platform::write_stdout(bytes).ok(); });
-  }
+  if (command.follow) follow_log(paths.log, tail->end, write);
   platform::exit_process(0);
 }
 

@@ -93,9 +93,9 @@ bool rects_overlap(const ipc::Rect& n, const ipc::Rect& f) {
   return n.y < far_edge(f.y, f.h) && n.x < far_edge(f.x, f.w) && far_edge(n.x, n.w) > f.x && far_edge(n.y, n.h) > f.y;
 }
 
-std::optional<std::string> OverlappingFenceTitles::next() {
-  while (index_ < fences_.size()) {
-    const json::Value& fence = fences_[index_++];
+std::optional<std::string> next_overlapping_fence_title(OverlappingFenceTitles& it) {
+  while (it.next < it.fences.size()) {
+    const json::Value& fence = it.fences[it.next++];
     if (!fence.is_object()) continue;
     const json::Value* tab_host = fence.find("tabHost");
     if (tab_host != nullptr && tab_host->is_string()) continue;
@@ -103,7 +103,7 @@ std::optional<std::string> OverlappingFenceTitles::next() {
     if (rect_value == nullptr) continue;
     auto rect = json::from_json_value<ipc::Rect>(*rect_value);
     if (!rect) continue;
-    if (!rects_overlap(rect_, *rect)) continue;
+    if (!rects_overlap(it.rect, *rect)) continue;
     const json::Value* title = fence.find("title");
     if (title != nullptr && title->is_string()) return std::string(title->as_string());
   }
@@ -112,8 +112,8 @@ std::optional<std::string> OverlappingFenceTitles::next() {
 
 std::vector<std::string> collect_overlapping_fence_titles(const ipc::Rect& rect, const json::Array& fences) {
   std::vector<std::string> titles;
-  OverlappingFenceTitles it(rect, fences);
-  while (auto title = it.next()) titles.push_back(std::move(*title));
+  OverlappingFenceTitles it{rect, fences};
+  while (auto title = next_overlapping_fence_title(it)) titles.push_back(std::move(*title));
   return titles;
 }
 

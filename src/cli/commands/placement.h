@@ -77,22 +77,18 @@ bool fits_work_area(const PlacedRect& rect, const ipc::Rect& work_area);
 // the far edges are summed without overflow.
 bool rects_overlap(const ipc::Rect& a, const ipc::Rect& b);
 
-// Walks the elements of a `fences.list` result and yields, one at a time, the
-// title of the next fence whose window overlaps `rect`. Elements that are not
-// objects, tabs hosted in another fence (string `tabHost`), fences without a
-// readable `rect` and overlapping fences without a string title are passed over.
-class OverlappingFenceTitles {
- public:
-  OverlappingFenceTitles(const ipc::Rect& rect, const json::Array& fences) : rect_(rect), fences_(fences) {}
-  std::optional<std::string> next();
-
- private:
-  ipc::Rect rect_;
-  const json::Array& fences_;
-  std::size_t index_ = 0;
+// A walk over the elements of a `fences.list` result.
+struct OverlappingFenceTitles {
+  ipc::Rect rect;
+  const json::Array& fences;
+  std::size_t next = 0;
 };
 
-inline std::optional<std::string> next_overlapping_fence_title(OverlappingFenceTitles& it) { return it.next(); }
+// The title of the next fence whose window overlaps `it.rect`. Elements that
+// are not objects, tabs hosted in another fence (string `tabHost`), fences
+// without a readable `rect` and overlapping fences without a string title are
+// passed over.
+std::optional<std::string> next_overlapping_fence_title(OverlappingFenceTitles& it);
 
 // Every title the iterator yields, in list order.
 std::vector<std::string> collect_overlapping_fence_titles(const ipc::Rect& rect, const json::Array& fences);

@@ -14,19 +14,15 @@
 
 namespace rared::cli {
 
-// The --ext values trimmed, fully lower-cased and given a leading "."; values
-// that come out empty are passed over.
-class NormalizedExtensions {
- public:
-  explicit NormalizedExtensions(const std::vector<std::string>& values) : values_(values) {}
-  std::optional<std::string> next();
-
- private:
-  const std::vector<std::string>& values_;
-  std::size_t index_ = 0;
+// A walk over the --ext values.
+struct NormalizedExtensions {
+  const std::vector<std::string>& values;
+  std::size_t next = 0;
 };
 
-inline std::optional<std::string> next_normalized_extension(NormalizedExtensions& it) { return it.next(); }
+// The next --ext value trimmed, fully lower-cased and given a leading ".";
+// values that come out empty are passed over.
+std::optional<std::string> next_normalized_extension(NormalizedExtensions& it);
 
 // One --type word (trimmed, ASCII letters lowered) as a category, or
 // invalid_value "unknown --type {}" with the allowed names in `details`.
@@ -43,8 +39,5 @@ ipc::IpcResult<std::string> decode_import_text(std::string bytes, std::string_vi
 
 // validation_failed "{name} is not a RuleSet: {message}" with its hint.
 ipc::IpcError rule_import_shape_error(std::string_view display_name, std::string_view message);
-
-// A description of the first invalid UTF-8 sequence, or nullopt for valid text.
-std::optional<std::string> describe_invalid_utf8(std::string_view bytes);
 
 }  // namespace rared::cli

@@ -1,9 +1,10 @@
 // `watch`: holds one connection open on the "pipe-stream" worker and prints
 // every event as it arrives.
 
-#include "cli/commands/watch.h"
-
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "cli/commands/commands.h"
 #include "ipc/client.h"
@@ -12,15 +13,10 @@
 
 namespace rared::cli {
 
-ipc::IpcError subscription_declined_error() {
-  return ipc::make_error(ipc::ErrorCode::internal, "Rariverid declined the subscription without details");
-}
+namespace {
 
-ipc::IpcError event_stream_closed_error() {
-  return ipc::make_error(ipc::ErrorCode::internal, "Rariverid closed the event stream",
-                         "The app exited or was restarted; run `rared-avi watch` again");
-}
-
+// The events.subscribe request of `watch`: the --events entries trimmed, the
+// empty ones dropped, and left out when none remain.
 ipc::methods::EventsSubscribe subscription_for(std::optional<std::string> fence,
                                                const std::vector<std::string>& events) {
   ipc::methods::EventsSubscribe subscribe;
@@ -33,8 +29,6 @@ ipc::methods::EventsSubscribe subscription_for(std::optional<std::string> fence,
   if (!kinds.empty()) subscribe.events = std::move(kinds);
   return subscribe;
 }
-
-namespace {
 
 bool is_heartbeat(const json::Value& value) {
   const json::Value* event = value.find("event");
@@ -61,13 +55,17 @@ CommandResult run_watch(const RunContext& ctx, CliCommand::Watch command) {
   if (!first->ok) {
     // The refusal is passed on exactly as the application sent it.
     if (first->error) return rared::fail(std::move(*first->error));
-    return rared::fail(subscription_declined_error());
+    return rared::fail(
+        ipc::make_error(ipc::ErrorCode::internal, "Rariverid declined the subscription without details"));
   }
 
   // From here on without a deadline: a quiet stream carries heartbeats.
   for (;;) {
     auto message = stream->next();
-    if (!message) return rared::fail(event_stream_closed_error());
+    if (!message) {
+      return rared::fail(ipc::make_error(ipc::ErrorCode::internal, "Rariverid closed the event stream",
+                                         "The app exited or was restarted; run `rared-avi watch` again"));
+    }
     RARED_TRY(*message);  // malformed line or read failure: give up
     CommandOutput output = stream_line_output(std::move(**message));
     if (!command.heartbeat && is_heartbeat(output.value)) continue;
