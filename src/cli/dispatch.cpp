@@ -60,15 +60,43 @@ CommandResult run_command(const RunContext& ctx, CliCommand command) {
       [&](BackupCmd::Restore& c) { return send(m::BackupsRestore{.path = std::move(c.file)}); },
       [&](PeekCmd::Start&) { return send(m::PeekStart{}); },
       [&](PeekCmd::End&) { return send(m::PeekEnd{}); },
+      [&](FenceCmd::List&) { return send(m::FencesList{}); },
+      [&](FenceCmd::Get& c) { return send(m::FencesGet{.fence = std::move(c.fence)}); },
+      [&](FenceCmd::Create& c) { return run_fence_create(ctx, std::move(c)); },
+      [&](FenceCmd::Delete& c) { return send(m::FencesDelete{.fence = std::move(c.fence)}); },
+      [&](FenceCmd::Rename& c) {
+        return send(m::FencesRename{.fence = std::move(c.fence), .title = std::move(c.title)});
+      },
+      [&](FenceCmd::Move& c) { return run_fence_move(ctx, std::move(c)); },
+      [&](FenceCmd::Fit& c) { return send(m::FencesFit{.fence = std::move(c.fence)}); },
+      [&](FenceCmd::Resize& c) { return run_fence_resize(ctx, std::move(c)); },
+      [&](FenceCmd::Set& c) { return run_fence_set(ctx, std::move(c)); },
+      [&](FenceCmd::Roll& c) { return run_fence_roll(ctx, std::move(c.fence), c.all, true); },
+      [&](FenceCmd::Unroll& c) { return run_fence_roll(ctx, std::move(c.fence), c.all, false); },
+      [&](FenceCmd::DockTop& c) { return send(m::FencesDockTop{.fence = std::move(c.fence)}); },
+      [&](FenceCmd::Merge& c) { return send(m::FencesMerge{.fence = std::move(c.fence), .into = std::move(c.into)}); },
+      // The application names this parameter `tab`.
+      [&](FenceCmd::Detach& c) { return send(m::FencesDetach{.tab = std::move(c.fence)}); },
+      [&](FenceCmd::HideAll&) { return send(m::FencesSetVisible{.visible = false}); },
+      [&](FenceCmd::ShowAll&) { return send(m::FencesSetVisible{.visible = true}); },
+      [&](FenceCmd::OpenOptions& c) { return send(m::FencesOpenOptions{.fence = std::move(c.fence)}); },
+      [&](RuleCmd::List&) { return send(m::RulesGet{}); },
+      [&](RuleCmd::Add& c) { return run_rule_add(ctx, c.args); },
+      [&](RuleCmd::Remove& c) { return send(m::RulesRemove{.rule = std::move(c.rule)}); },
+      [&](RuleCmd::Enable& c) { return send(m::RulesEnable{.rule = std::move(c.rule), .enabled = true}); },
+      [&](RuleCmd::Disable& c) { return send(m::RulesEnable{.rule = std::move(c.rule), .enabled = false}); },
+      [&](RuleCmd::Move& c) { return send(m::RulesMove{.rule = std::move(c.rule), .to = c.to}); },
+      [&](RuleCmd::Import& c) { return run_rule_import(ctx, c.file); },
+      [&](RuleCmd::Apply& c) { return send(m::RulesApply{.dry_run = c.dry_run}); },
   };
   // The groups with a handler of their own, and the groups whose subcommand
   // is one of the leaves above.
   const auto chosen = [&](auto& group) { return std::visit(leaves, group.cmd.cmd); };
   return std::visit(Overload{
                         leaves,
-                        [&](CliCommand::Fence& c) { return run_fence_command(ctx, std::move(c.cmd)); },
                         [&](CliCommand::Item& c) { return run_item_command(ctx, std::move(c.cmd)); },
-                        [&](CliCommand::Rule& c) { return run_rule_command(ctx, std::move(c.cmd)); },
+                        [&](CliCommand::Fence& c) { return chosen(c); },
+                        [&](CliCommand::Rule& c) { return chosen(c); },
                         [&](CliCommand::Settings& c) { return chosen(c); },
                         [&](CliCommand::Snapshot& c) { return chosen(c); },
                         [&](CliCommand::Config& c) { return chosen(c); },

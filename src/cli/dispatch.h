@@ -39,9 +39,6 @@ CommandResult run_single_request(const RunContext& ctx, ipc::Method method);
 // to the text as a string when it does not read.
 json::Value parse_value_argument(std::string_view text, bool force_string);
 
-// The fence group.
-CommandResult run_fence_command(const RunContext& ctx, FenceCmd command);
-
 // The positional words of `fence set`, sorted into their roles.
 struct FenceSetArgs {
   std::optional<std::string> fence;  // absent with --all

@@ -16,6 +16,12 @@ CommandResult run_describe(const RunContext& ctx, CliCommand::Describe command);
 // skill: prints the agent guide and ends the process.
 CommandResult run_skill(const RunContext& ctx);
 
+// fence set: one fences.setOption, or with --all one per fence.
+CommandResult run_fence_set(const RunContext& ctx, FenceCmd::Set command);
+// fence move: by --monitor or --rect at once, by --x/--y after reading the fence.
+CommandResult run_fence_move(const RunContext& ctx, FenceCmd::Move command);
+// fence roll / fence unroll: one request for a FENCE, a batch with --all.
+CommandResult run_fence_roll(const RunContext& ctx, std::optional<std::string> fence, bool all, bool rolled);
 // fence create in every form (absolute, or beside another fence).
 CommandResult run_fence_create(const RunContext& ctx, FenceCmd::Create command);
 // fence move with --x and/or --y (reads the fence first).
@@ -30,8 +36,10 @@ CommandResult run_fence_roll_on_all_fences(const RunContext& ctx, bool rolled);
 
 // item list, rename, move.
 CommandResult run_item_command(const RunContext& ctx, ItemCmd command);
-// The rule group.
-CommandResult run_rule_command(const RunContext& ctx, RuleCmd command);
+// rule add: the conditions from the options, then one rules.add.
+CommandResult run_rule_add(const RunContext& ctx, RuleAddArgs& args);
+// rule import FILE or -: the rule set read and checked, then one rules.set.
+CommandResult run_rule_import(const RunContext& ctx, const std::string& file);
 // watch: the event stream.
 CommandResult run_watch(const RunContext& ctx, CliCommand::Watch command);
 // paths: where the application keeps its files.

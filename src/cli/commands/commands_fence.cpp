@@ -1,12 +1,11 @@
-// The fence group: the one-request subcommands, and the argument splitting of
-// `fence set`; placement and --all batches have handlers of their own.
+// The fence subcommands that choose between forms: `fence set` (with the
+// splitting of its words), `fence move`, `fence roll` / `fence unroll`;
+// placement and --all batches have handlers of their own.
 
 #include <utility>
-#include <variant>
 
 #include "cli/commands/commands.h"
 #include "cli/dispatch.h"
-#include "cli/commands/overload.h"
 
 namespace rared::cli {
 
@@ -32,9 +31,6 @@ rared::Result<FenceSetArgs, ipc::IpcError> split_fence_set_args(std::vector<std:
   return rared::fail(fence_set_usage("expected FENCE PROP VALUE"));
 }
 
-namespace {
-
-// `fence roll` / `fence unroll`: one request for a FENCE, a batch with --all.
 CommandResult run_fence_roll(const RunContext& ctx, std::optional<std::string> fence, bool all, bool rolled) {
   if (all) return run_fence_roll_on_all_fences(ctx, rolled);
   // The parser guarantees a FENCE when --all is absent.
@@ -62,38 +58,6 @@ CommandResult run_fence_move(const RunContext& ctx, FenceCmd::Move command) {
     return run_single_request(ctx, m::FencesSetBounds{.fence = std::move(command.fence), .rect = *command.rect});
   }
   return run_fence_move_by_coordinates(ctx, std::move(command));
-}
-
-}  // namespace
-
-CommandResult run_fence_command(const RunContext& ctx, FenceCmd command) {
-  const auto send = [&](ipc::Method method) { return run_single_request(ctx, std::move(method)); };
-  return std::visit(
-      Overload{
-          [&](FenceCmd::List&) { return send(m::FencesList{}); },
-          [&](FenceCmd::Get& c) { return send(m::FencesGet{.fence = std::move(c.fence)}); },
-          [&](FenceCmd::Create& c) { return run_fence_create(ctx, std::move(c)); },
-          [&](FenceCmd::Delete& c) { return send(m::FencesDelete{.fence = std::move(c.fence)}); },
-          [&](FenceCmd::Rename& c) {
-            return send(m::FencesRename{.fence = std::move(c.fence), .title = std::move(c.title)});
-          },
-          [&](FenceCmd::Move& c) { return run_fence_move(ctx, std::move(c)); },
-          [&](FenceCmd::Fit& c) { return send(m::FencesFit{.fence = std::move(c.fence)}); },
-          [&](FenceCmd::Resize& c) { return run_fence_resize(ctx, std::move(c)); },
-          [&](FenceCmd::Set& c) { return run_fence_set(ctx, std::move(c)); },
-          [&](FenceCmd::Roll& c) { return run_fence_roll(ctx, std::move(c.fence), c.all, true); },
-          [&](FenceCmd::Unroll& c) { return run_fence_roll(ctx, std::move(c.fence), c.all, false); },
-          [&](FenceCmd::DockTop& c) { return send(m::FencesDockTop{.fence = std::move(c.fence)}); },
-          [&](FenceCmd::Merge& c) {
-            return send(m::FencesMerge{.fence = std::move(c.fence), .into = std::move(c.into)});
-          },
-          // The application names this parameter `tab`.
-          [&](FenceCmd::Detach& c) { return send(m::FencesDetach{.tab = std::move(c.fence)}); },
-          [&](FenceCmd::HideAll&) { return send(m::FencesSetVisible{.visible = false}); },
-          [&](FenceCmd::ShowAll&) { return send(m::FencesSetVisible{.visible = true}); },
-          [&](FenceCmd::OpenOptions& c) { return send(m::FencesOpenOptions{.fence = std::move(c.fence)}); },
-      },
-      command.cmd);
 }
 
 }  // namespace rared::cli

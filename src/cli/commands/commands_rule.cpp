@@ -1,12 +1,10 @@
-// The rule group: six one-request subcommands, `rule add` (conditions built
-// from the options) and `rule import` (a whole rule set from a file or
-// standard input). The tool never evaluates rules.
+// `rule add` (conditions built from the options) and `rule import` (a whole
+// rule set from a file or standard input). The tool never evaluates rules.
 
 #include <utility>
 
 #include "cli/commands/commands.h"
 #include "cli/commands/input_bounds.h"
-#include "cli/commands/overload.h"
 #include "cli/commands/rule_input.h"
 #include "core/rules_reader.h"
 #include "core/unicode_case.h"
@@ -140,8 +138,6 @@ ipc::IpcError rule_import_shape_error(std::string_view display_name, std::string
                          "Expected the shape of `rared-avi rule list` / `describe --schema RuleSet`");
 }
 
-namespace {
-
 CommandResult run_rule_add(const RunContext& ctx, RuleAddArgs& args) {
   auto conds = build_rule_conditions(args);
   RARED_TRY(conds);
@@ -150,6 +146,8 @@ CommandResult run_rule_add(const RunContext& ctx, RuleAddArgs& args) {
                                              .all_of = std::move(conds).value(),
                                              .index = args.index});
 }
+
+namespace {
 
 ipc::IpcResult<core::RuleSet> read_rule_set(const std::string& file) {
   std::string bytes;
@@ -174,28 +172,12 @@ ipc::IpcResult<core::RuleSet> read_rule_set(const std::string& file) {
   return std::move(rules).value();
 }
 
+}  // namespace
+
 CommandResult run_rule_import(const RunContext& ctx, const std::string& file) {
   auto rules = reading_input(file == "-" ? "stdin" : file, [&] { return read_rule_set(file); });
   RARED_TRY(rules);
   return run_single_request(ctx, m::RulesSet{.rules = std::move(rules).value()});
-}
-
-}  // namespace
-
-CommandResult run_rule_command(const RunContext& ctx, RuleCmd command) {
-  const auto send = [&](ipc::Method method) { return run_single_request(ctx, std::move(method)); };
-  return std::visit(
-      Overload{
-          [&](RuleCmd::List&) { return send(m::RulesGet{}); },
-          [&](RuleCmd::Add& c) { return run_rule_add(ctx, c.args); },
-          [&](RuleCmd::Remove& c) { return send(m::RulesRemove{.rule = std::move(c.rule)}); },
-          [&](RuleCmd::Enable& c) { return send(m::RulesEnable{.rule = std::move(c.rule), .enabled = true}); },
-          [&](RuleCmd::Disable& c) { return send(m::RulesEnable{.rule = std::move(c.rule), .enabled = false}); },
-          [&](RuleCmd::Move& c) { return send(m::RulesMove{.rule = std::move(c.rule), .to = c.to}); },
-          [&](RuleCmd::Import& c) { return run_rule_import(ctx, c.file); },
-          [&](RuleCmd::Apply& c) { return send(m::RulesApply{.dry_run = c.dry_run}); },
-      },
-      command.cmd);
 }
 
 }  // namespace rared::cli
