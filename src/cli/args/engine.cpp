@@ -408,9 +408,9 @@ class Walker {
   // Arguments of one level in the order they were first given.
   std::vector<const ArgDef*> given_in_order(const LevelMatches& lm, const Path& path) const {
     std::vector<std::pair<std::size_t, const ArgDef*>> given;
-    for (const auto& [id, entry] : lm.args) {
-      const ArgDef* def = find_arg(*lm.def, *path.front(), [&](const ArgDef& a) { return a.id == id; });
-      if (def) given.emplace_back(entry.first_word, def);
+    for (const auto& member : lm.args) {
+      const ArgDef* def = find_arg(*lm.def, *path.front(), [&](const ArgDef& a) { return a.id == member.first; });
+      if (def) given.emplace_back(member.second.first_word, def);
     }
     std::sort(given.begin(), given.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<const ArgDef*> out;
