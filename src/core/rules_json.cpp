@@ -31,19 +31,14 @@ Cond make_cond(Cond::Kind kind) {
 }
 
 template <class C>
-constexpr std::string_view unit_variant_expecting() {
-  if constexpr (std::is_same_v<C, Cond::FoldersOnly>) {
-    return "unit variant Cond::FoldersOnly";
-  } else {
-    return "unit variant Cond::FilesOnly";
-  }
-}
+constexpr std::string_view unit_variant_expecting =
+    std::is_same_v<C, Cond::FoldersOnly> ? "unit variant Cond::FoldersOnly" : "unit variant Cond::FilesOnly";
 
 // The operand read from the text, the kind being known.
 template <class C>
 bool read_operand(Reader& r, C& c) {
   if constexpr (core::is_unit_cond<C>) {
-    return r.read_null(unit_variant_expecting<C>());
+    return r.read_null(unit_variant_expecting<C>);
   } else if constexpr (DeclaredRecord<C>) {
     // Struct variants are objects only; an array is a wrong type here.
     if (r.failed()) return false;
@@ -61,7 +56,7 @@ template <class C>
 bool operand_from_held(const Held& v, C& c, std::string& error) {
   if constexpr (core::is_unit_cond<C>) {
     if (v.is_null()) return true;
-    return value_error(error, invalid_type(describe_held(v), unit_variant_expecting<C>()));
+    return value_error(error, invalid_type(describe_held(v), unit_variant_expecting<C>));
   } else if constexpr (DeclaredRecord<C>) {
     if (v.kind != Held::Kind::Object) return value_error(error, invalid_type(describe_held(v), record_expecting<C>()));
     return from_held(v, c, error);
