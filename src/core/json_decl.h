@@ -13,10 +13,10 @@
 
 namespace rared::core {
 
-// The texts of an enumeration's variants by position, given only for the
-// variants that have one; the others have "".
+// The texts of an enumeration's variants by position, as many as it has names,
+// given only for the variants that have one; the others have "".
 template <class E, std::size_t N>
-constexpr std::array<std::string_view, N> variant_docs(const std::array<std::string_view, N>&,
+constexpr std::array<std::string_view, N> variant_docs(const std::array<std::string_view, N>& /*names*/,
                                                        std::initializer_list<std::pair<E, std::string_view>> given) {
   std::array<std::string_view, N> docs{};
   for (const auto& [variant, text] : given) docs[static_cast<std::size_t>(variant)] = text;
