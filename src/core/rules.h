@@ -138,6 +138,7 @@ struct Cond {
   Kind kind() const { return static_cast<Kind>(v.index()); }
   friend bool operator==(const Cond&, const Cond&) = default;
 };
+
 // The kinds that carry no operand.
 template <class C>
 inline constexpr bool is_unit_cond = std::is_same_v<C, Cond::FoldersOnly> || std::is_same_v<C, Cond::FilesOnly>;
