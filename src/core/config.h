@@ -6,7 +6,6 @@
 //   lint_config(config)               -> findings (error / warning, subject, message), in order
 //   build_config_check_report(path, config, findings)
 //                                     -> the report document and its error count
-//   check_config_file(path)           -> the three above in one call
 //   root_schema_config/settings/fence -> the schema documents
 
 #include "core/config_lint.h"    // IWYU pragma: export

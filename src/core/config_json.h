@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "core/config_model.h"
+#include "core/json_decl.h"
 #include "core/origin.h"
 #include "core/rules.h"
 #include "json/reader.h"
@@ -23,131 +24,47 @@ namespace rared::json {
 
 // ---- Enumerations ----
 
-template <>
-struct Enum<core::Language> {
-  static constexpr std::string_view name = "Language";
-  static constexpr const auto& names = core::kLanguageNames;
-};
-template <>
-struct Enum<core::ThemeSetting> {
-  static constexpr std::string_view name = "ThemeSetting";
-  static constexpr const auto& names = core::kThemeSettingNames;
-};
-template <>
-struct Enum<core::ThemeStyle> {
-  static constexpr std::string_view name = "ThemeStyle";
-  static constexpr const auto& names = core::kThemeStyleNames;
-};
-template <>
-struct Enum<core::TitleAlign> {
-  static constexpr std::string_view name = "TitleAlign";
-  static constexpr const auto& names = core::kTitleAlignNames;
-  static constexpr std::string_view doc =
-      "Title position in the title row. The chevron zone on the right stays\nclear whichever is chosen.";
-};
-template <>
-struct Enum<core::ShowDesktopSetting> {
-  static constexpr std::string_view name = "ShowDesktopSetting";
-  static constexpr const auto& names = core::kShowDesktopSettingNames;
-};
-template <>
-struct Enum<core::ZOrderSetting> {
-  static constexpr std::string_view name = "ZOrderSetting";
-  static constexpr const auto& names = core::kZOrderSettingNames;
-};
-template <>
-struct Enum<core::PeekHotkey> {
-  static constexpr std::string_view name = "PeekHotkey";
-  static constexpr const auto& names = core::kPeekHotkeyNames;
-  static constexpr std::string_view doc =
-      "Peek hotkey choices. Windows reserves Win+Space (and\n"
-      "Win+Shift/Ctrl+Space) for the input-language switcher whenever more than one keyboard\n"
-      "layout is installed, so Ctrl+Alt+Space is the default and the others are offered.";
-};
-template <>
-struct Enum<core::QuickHideScope> {
-  static constexpr std::string_view name = "QuickHideScope";
-  static constexpr const auto& names = core::kQuickHideScopeNames;
-};
-template <>
-struct Enum<core::TitleSize> {
-  static constexpr std::string_view name = "TitleSize";
-  static constexpr const auto& names = core::kTitleSizeNames;
-};
-template <>
-struct Enum<core::SortMode> {
-  static constexpr std::string_view name = "SortMode";
-  static constexpr const auto& names = core::kSortModeNames;
-  static constexpr std::array<std::string_view, 6> docs = {"", "", "",
-                                                           "", "", "Most-opened first (launch count kept per item)."};
-};
-template <>
-struct Enum<core::ViewLayout> {
-  static constexpr std::string_view name = "ViewLayout";
-  static constexpr const auto& names = core::kViewLayoutNames;
-  static constexpr std::array<std::string_view, 3> docs = {
-      "Icon grid with labels underneath.", "Compact rows: small icon + name.",
-      "Rows with sortable columns: \xE5\x90\x8D\xE7\xA7\xB0 / \xE4\xBF\xAE\xE6\x94\xB9\xE6\x97\xA5\xE6\x9C\x9F / "
-      "\xE7\xB1\xBB\xE5\x9E\x8B / \xE5\xA4\xA7\xE5\xB0\x8F."};
-  static constexpr std::string_view doc = "How a fence lays out its items.";
-};
-template <>
-struct Enum<core::Spacing> {
-  static constexpr std::string_view name = "Spacing";
-  static constexpr const auto& names = core::kSpacingNames;
-  static constexpr std::string_view doc = "Distance between icons in the grid.";
-};
-template <>
-struct Enum<core::FenceKind> {
-  static constexpr std::string_view name = "FenceKind";
-  static constexpr const auto& names = core::kFenceKindNames;
-  static constexpr std::array<std::string_view, 3> docs = {
-      "", "The system \"\xE6\xA1\x8C\xE9\x9D\xA2\" fence that receives everything unassigned. Exactly one per layout.",
-      ""};
-};
-template <>
-struct Enum<core::Anchor> {
-  static constexpr std::string_view name = "Anchor";
-  static constexpr const auto& names = core::kAnchorNames;
-};
+RARED_CORE_ENUM(Language)
+RARED_CORE_ENUM(ThemeSetting)
+RARED_CORE_ENUM(ThemeStyle)
+RARED_CORE_ENUM(TitleAlign, static constexpr std::string_view doc =
+                                "Title position in the title row. The chevron zone on the right stays\n"
+                                "clear whichever is chosen.";)
+RARED_CORE_ENUM(ShowDesktopSetting)
+RARED_CORE_ENUM(ZOrderSetting)
+RARED_CORE_ENUM(PeekHotkey,
+                static constexpr std::string_view doc =
+                    "Peek hotkey choices. Windows reserves Win+Space (and\n"
+                    "Win+Shift/Ctrl+Space) for the input-language switcher whenever more than one keyboard\n"
+                    "layout is installed, so Ctrl+Alt+Space is the default and the others are offered.";)
+RARED_CORE_ENUM(QuickHideScope)
+RARED_CORE_ENUM(TitleSize)
+RARED_CORE_ENUM(SortMode, static constexpr auto docs = core::variant_docs<core::SortMode>(
+                              names, {{core::SortMode::OpenCount, "Most-opened first (launch count kept per item)."}});)
+RARED_CORE_ENUM(
+    ViewLayout,
+    static constexpr std::array<std::string_view, 3> docs =
+        {"Icon grid with labels underneath.", "Compact rows: small icon + name.",
+         "Rows with sortable columns: \xE5\x90\x8D\xE7\xA7\xB0 / \xE4\xBF\xAE\xE6\x94\xB9\xE6\x97\xA5\xE6\x9C\x9F / "
+         "\xE7\xB1\xBB\xE5\x9E\x8B / \xE5\xA4\xA7\xE5\xB0\x8F."};
+    static constexpr std::string_view doc = "How a fence lays out its items.";)
+RARED_CORE_ENUM(Spacing, static constexpr std::string_view doc = "Distance between icons in the grid.";)
+RARED_CORE_ENUM(FenceKind,
+                static constexpr auto docs = core::variant_docs<core::FenceKind>(
+                    names, {{core::FenceKind::Inbox,
+                             "The system \"\xE6\xA1\x8C\xE9\x9D\xA2\" fence that receives everything unassigned. "
+                             "Exactly one per layout."}});)
+RARED_CORE_ENUM(Anchor)
 
 // ---- Hand-written codecs ----
 
-template <>
-struct Codec<core::Backdrop> {
-  static bool read(Reader& r, core::Backdrop& out);
-  static void write(std::string& out, const core::Backdrop& v);
-};
-template <>
-struct Codec<core::AssignedBy> {
-  static bool read(Reader& r, core::AssignedBy& out);
-  static void write(std::string& out, const core::AssignedBy& v);
-};
-template <>
-struct Codec<core::ItemKey> {
-  static bool read(Reader& r, core::ItemKey& out);
-  static void write(std::string& out, const core::ItemKey& v);
-};
-template <>
-struct Codec<core::IconKey> {
-  static bool read(Reader& r, core::IconKey& out);
-  static void write(std::string& out, const core::IconKey& v);
-};
-template <>
-struct Codec<core::ItemSourceSpec> {
-  static bool read(Reader& r, core::ItemSourceSpec& out);
-  static void write(std::string& out, const core::ItemSourceSpec& v);
-};
-template <>
-struct Codec<core::ItemTable> {
-  static bool read(Reader& r, core::ItemTable& out);
-  static void write(std::string& out, const core::ItemTable& v);
-};
-template <>
-struct Codec<core::U128> {
-  static bool read(Reader& r, core::U128& out);
-  static void write(std::string& out, const core::U128& v);
-};
+RARED_CORE_CODEC(Backdrop)
+RARED_CORE_CODEC(AssignedBy)
+RARED_CORE_CODEC(ItemKey)
+RARED_CORE_CODEC(IconKey)
+RARED_CORE_CODEC(ItemSourceSpec)
+RARED_CORE_CODEC(ItemTable)
+RARED_CORE_CODEC(U128)
 
 // ---- Settings ----
 
@@ -468,19 +385,12 @@ struct Record<core::Config> {
 
 // Settings publishes one default at full width; the hand-written codecs
 // describe their own shapes (config_schema.cpp).
-#define RARED_CONFIG_NAMED_SCHEMA(Type, Name)                       \
-  template <>                                                       \
-  struct SchemaOf<core::Type> : NamedSchema<SchemaOf<core::Type>> { \
-    static constexpr std::string_view name = Name;                  \
-    static Value json_schema(SchemaBuilder& b);                     \
-  };
-RARED_CONFIG_NAMED_SCHEMA(Settings, "Settings")
-RARED_CONFIG_NAMED_SCHEMA(Backdrop, "Backdrop")
-RARED_CONFIG_NAMED_SCHEMA(AssignedBy, "AssignedBy")
-RARED_CONFIG_NAMED_SCHEMA(ItemKey, "ItemKey")
-RARED_CONFIG_NAMED_SCHEMA(IconKey, "IconKey")
-RARED_CONFIG_NAMED_SCHEMA(ItemSourceSpec, "ItemSourceSpec")
-#undef RARED_CONFIG_NAMED_SCHEMA
+RARED_CORE_NAMED_SCHEMA(Settings)
+RARED_CORE_NAMED_SCHEMA(Backdrop)
+RARED_CORE_NAMED_SCHEMA(AssignedBy)
+RARED_CORE_NAMED_SCHEMA(ItemKey)
+RARED_CORE_NAMED_SCHEMA(IconKey)
+RARED_CORE_NAMED_SCHEMA(ItemSourceSpec)
 
 // The item table is written in place: an object whose values are items.
 template <>

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "core/config_load.h"
-
 namespace rared::core {
 
 ConfigCheckReport build_config_check_report(std::string_view path, const Config& config,
@@ -50,12 +48,6 @@ ConfigCheckReport build_config_check_report(std::string_view path, const Config&
   doc.set("summary", std::move(summary));
   out.document = std::move(doc);
   return out;
-}
-
-Result<ConfigCheckReport, std::string> check_config_file(std::string_view path) {
-  auto config = load_config_file(path);
-  RARED_TRY(config);
-  return build_config_check_report(path, *config, lint_config(*config));
 }
 
 }  // namespace rared::core

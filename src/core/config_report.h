@@ -9,7 +9,6 @@
 #include "core/config_lint.h"
 #include "core/config_model.h"
 #include "json/value.h"
-#include "platform/result.h"
 
 namespace rared::core {
 
@@ -24,10 +23,5 @@ struct ConfigCheckReport {
 // or over every layout when none was shown.
 ConfigCheckReport build_config_check_report(std::string_view path, const Config& config,
                                             const std::vector<ConfigFinding>& findings);
-
-// load_config_file, lint_config and build_config_check_report in one: the
-// report of the file, or the load's error text (the reason the application
-// would reject the file).
-Result<ConfigCheckReport, std::string> check_config_file(std::string_view path);
 
 }  // namespace rared::core

@@ -53,12 +53,10 @@ Value SchemaOf<core::IconKey>::json_schema(SchemaBuilder& b) {
       .finish();
 }
 
+// Internally tagged: `kind` goes first, the folder's members stand beside it.
 Value SchemaOf<core::ItemSourceSpec>::json_schema(SchemaBuilder&) {
-  Value desktop = Value::object();
-  desktop.set("type", Value("null"));  // a unit variant before its tag is added
-  core::apply_kind_tag_to_variant_schema(desktop, "desktop");
-
-  Value folder = record_schema();
+  Value desktop = tagged_variant_schema("kind", "desktop");
+  Value folder = tagged_variant_schema("kind", "folder");
   insert_property(folder, "path", false, string_schema());
   Value recursive = bool_schema();
   insert_default(recursive, Value(false));
@@ -66,7 +64,6 @@ Value SchemaOf<core::ItemSourceSpec>::json_schema(SchemaBuilder&) {
   Value filter = nullable(string_schema());
   insert_default(filter, Value(nullptr));
   insert_property(folder, "filter", true, std::move(filter));
-  core::apply_kind_tag_to_variant_schema(folder, "folder");
   Value s = Value::object();
   s.set("oneOf", Value::array({std::move(desktop), std::move(folder)}));
   return s;
@@ -86,30 +83,10 @@ namespace rared::core {
 using json::SchemaBuilder;
 using json::Value;
 
-void apply_kind_tag_to_variant_schema(Value& schema, std::string_view tag) {
-  if (!schema.is_object()) schema = Value::object();
-  schema.set("type", Value("object"));
-  Value tag_schema = Value::object();
-  tag_schema.set("type", Value("string"));
-  tag_schema.set("const", Value(tag));
-  Value* props = schema.find("properties");
-  if (props == nullptr) props = &schema.set("properties", Value::object());
-  props->set("kind", std::move(tag_schema));
-  Value* req = schema.find("required");
-  if (req == nullptr) req = &schema.set("required", Value::array());
-  json::Array list{Value("kind")};
-  for (Value& name : req->as_array()) list.push_back(std::move(name));
-  *req = Value(std::move(list));
-}
-
-Value config_json_schema(SchemaBuilder& b) { return json::record_json_schema<Config>(b); }
-Value settings_json_schema(SchemaBuilder& b) { return json::SchemaOf<Settings>::json_schema(b); }
-Value fence_json_schema(SchemaBuilder& b) { return json::record_json_schema<Fence>(b); }
-
 Value norm_geometry_subschema(SchemaBuilder& b) { return json::schema_of<NormGeometry>(b); }
 
-Value root_schema_config() { return json::root_schema_document("Config", config_json_schema); }
-Value root_schema_settings() { return json::root_schema_document("Settings", settings_json_schema); }
-Value root_schema_fence() { return json::root_schema_document("Fence", fence_json_schema); }
+Value root_schema_config() { return json::root_schema_document("Config", json::record_json_schema<Config>); }
+Value root_schema_settings() { return json::root_schema_document("Settings", json::SchemaOf<Settings>::json_schema); }
+Value root_schema_fence() { return json::root_schema_document("Fence", json::record_json_schema<Fence>); }
 
 }  // namespace rared::core

@@ -48,6 +48,4 @@ bool GlobPattern::matches(std::string_view text) const {
   return matches(std::u32string_view(platform::utf8_to_utf32(text)));
 }
 
-bool glob_match(std::string_view pattern, std::string_view text) { return GlobPattern(pattern).matches(text); }
-
 }  // namespace rared::core

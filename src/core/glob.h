@@ -9,10 +9,8 @@
 
 namespace rared::core {
 
-// Whether the pattern matches the whole text. Both are UTF-8.
-bool glob_match(std::string_view pattern, std::string_view text);
-
-// A pattern decoded once, for matching many texts.
+// A pattern decoded once, for matching many texts. Both are UTF-8; a match
+// takes the whole text.
 class GlobPattern {
  public:
   explicit GlobPattern(std::string_view pattern);

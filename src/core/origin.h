@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "json/record.h"
+#include "core/json_decl.h"
 
 namespace rared::core {
 
@@ -16,8 +16,6 @@ inline constexpr std::array<std::string_view, 3> kOriginNames = {"userDesktop", 
 
 }  // namespace rared::core
 
-template <>
-struct rared::json::Enum<rared::core::Origin> {
-  static constexpr std::string_view name = "Origin";
-  static constexpr const auto& names = rared::core::kOriginNames;
-};
+namespace rared::json {
+RARED_CORE_ENUM(Origin)
+}  // namespace rared::json

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "core/json_decl.h"
 #include "core/origin.h"
 #include "json/record.h"
 #include "json/uuid.h"
@@ -136,6 +138,11 @@ struct Cond {
   Kind kind() const { return static_cast<Kind>(v.index()); }
   friend bool operator==(const Cond&, const Cond&) = default;
 };
+
+// The kinds that carry no operand.
+template <class C>
+inline constexpr bool is_unit_cond = std::is_same_v<C, Cond::FoldersOnly> || std::is_same_v<C, Cond::FilesOnly>;
+
 // The tags of the kinds, by position.
 inline constexpr std::array<std::string_view, 13> kCondTagNames = {
     "type",      "ext",    "exactName",   "name",           "glob",   "shortcutTarget", "foldersOnly",
@@ -169,55 +176,27 @@ struct RuleSet {
 // objects; their names make the messages read "struct variant Cond::Name".
 namespace rared::json {
 
-template <>
-struct Enum<core::Class> {
-  static constexpr std::string_view name = "Class";
-  static constexpr const auto& names = core::kClassNames;
-  static constexpr std::array<std::string_view, 5> docs = {"Shortcut-target rules always evaluate first.", "", "", "",
-                                                           ""};
-};
-template <>
-struct Enum<core::TypeCategory> {
-  static constexpr std::string_view name = "TypeCategory";
-  static constexpr const auto& names = core::kTypeCategoryNames;
-  static constexpr std::array<std::string_view, 9> docs = {
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "Setup packages: `.msi`/`.msix`/`.appx` families and `.exe` files whose name says\n"
-      "setup/install. Listed after `Programs` in the enum but matched first when a rule using\n"
-      "it precedes the Programs rule (first match wins)."};
-};
-template <>
-struct Enum<core::StrOp> {
-  static constexpr std::string_view name = "StrOp";
-  static constexpr const auto& names = core::kStrOpNames;
-};
+RARED_CORE_ENUM(Class, static constexpr auto docs = core::variant_docs<core::Class>(
+                           names, {{core::Class::Target, "Shortcut-target rules always evaluate first."}});)
+RARED_CORE_ENUM(TypeCategory,
+                static constexpr auto docs = core::variant_docs<core::TypeCategory>(
+                    names, {{core::TypeCategory::Installers,
+                             "Setup packages: `.msi`/`.msix`/`.appx` families and `.exe` files whose name says\n"
+                             "setup/install. Listed after `Programs` in the enum but matched first when a rule using\n"
+                             "it precedes the Programs rule (first match wins)."}});)
+RARED_CORE_ENUM(StrOp)
 // The tag of a condition; the texts are those of the kinds.
 template <>
 struct Enum<core::Cond::Kind> {
+  using Kind = core::Cond::Kind;
   static constexpr std::string_view name = "CondTag";
   static constexpr const auto& names = core::kCondTagNames;
-  static constexpr std::array<std::string_view, 13> docs = {
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "Minutes since midnight, local time; wraps past midnight when `from > to`.",
-      "0 = Monday \xE2\x80\xA6 6 = Sunday.",
-      "",
-      "Days since the item was last written or last opened from a fence, whichever is later,\n"
-      "is at least `min`. Never matches when the age is unknown."};
+  static constexpr auto docs = core::variant_docs<Kind>(
+      names, {{Kind::CreatedTime, "Minutes since midnight, local time; wraps past midnight when `from > to`."},
+              {Kind::CreatedWeekday, "0 = Monday \xE2\x80\xA6 6 = Sunday."},
+              {Kind::IdleDays,
+               "Days since the item was last written or last opened from a fence, whichever is later,\n"
+               "is at least `min`. Never matches when the age is unknown."}});
 };
 
 template <>
@@ -252,19 +231,8 @@ struct Record<core::Cond::IdleDays> {
   static constexpr auto fields = std::make_tuple(field("min", &core::Cond::IdleDays::min));
 };
 
-template <>
-struct Codec<core::Target> {
-  static bool read(Reader& r, core::Target& out);
-  static bool from_value(const Value& v, core::Target& out, std::string& error);
-  static void write(std::string& out, const core::Target& v);
-};
-template <>
-struct Codec<core::Cond> {
-  static bool read(Reader& r, core::Cond& out);
-  // A whole condition held in memory (object or array form).
-  static bool from_value(const Value& v, core::Cond& out, std::string& error);
-  static void write(std::string& out, const core::Cond& v);
-};
+RARED_CORE_CODEC(Target)
+RARED_CORE_CODEC(Cond)
 
 template <>
 struct Record<core::Rule> {

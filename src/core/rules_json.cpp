@@ -31,22 +31,14 @@ Cond make_cond(Cond::Kind kind) {
 }
 
 template <class C>
-constexpr std::string_view unit_variant_expecting() {
-  if constexpr (std::is_same_v<C, Cond::FoldersOnly>) {
-    return "unit variant Cond::FoldersOnly";
-  } else {
-    return "unit variant Cond::FilesOnly";
-  }
-}
-
-template <class C>
-constexpr bool is_unit_kind = std::is_same_v<C, Cond::FoldersOnly> || std::is_same_v<C, Cond::FilesOnly>;
+constexpr std::string_view unit_variant_expecting =
+    std::is_same_v<C, Cond::FoldersOnly> ? "unit variant Cond::FoldersOnly" : "unit variant Cond::FilesOnly";
 
 // The operand read from the text, the kind being known.
 template <class C>
 bool read_operand(Reader& r, C& c) {
-  if constexpr (is_unit_kind<C>) {
-    return r.read_null(unit_variant_expecting<C>());
+  if constexpr (core::is_unit_cond<C>) {
+    return r.read_null(unit_variant_expecting<C>);
   } else if constexpr (DeclaredRecord<C>) {
     // Struct variants are objects only; an array is a wrong type here.
     if (r.failed()) return false;
@@ -62,9 +54,9 @@ bool read_operand(Reader& r, C& c) {
 // The operand decoded from a value held before the kind was known.
 template <class C>
 bool operand_from_held(const Held& v, C& c, std::string& error) {
-  if constexpr (is_unit_kind<C>) {
+  if constexpr (core::is_unit_cond<C>) {
     if (v.is_null()) return true;
-    return value_error(error, invalid_type(describe_held(v), unit_variant_expecting<C>()));
+    return value_error(error, invalid_type(describe_held(v), unit_variant_expecting<C>));
   } else if constexpr (DeclaredRecord<C>) {
     if (v.kind != Held::Kind::Object) return value_error(error, invalid_type(describe_held(v), record_expecting<C>()));
     return from_held(v, c, error);
@@ -82,7 +74,9 @@ void write_operand(std::string& out, const C& c) {
   }
 }
 
-bool has_operand(Cond::Kind kind) { return kind != Cond::Kind::FoldersOnly && kind != Cond::Kind::FilesOnly; }
+bool has_operand(const Cond& c) {
+  return std::visit([](const auto& op) { return !core::is_unit_cond<std::decay_t<decltype(op)>>; }, c.v);
+}
 
 // {"cond": tag, "value": operand}, members in any order. A value that comes
 // before its tag is held whole and decoded once the tag is known.
@@ -126,7 +120,7 @@ bool read_cond_object(Reader& r, Cond& out) {
   }
   if (!r.end_object()) return false;
   if (!have_tag) return r.fail(missing_field("cond"));
-  if (!have_value && has_operand(kind)) return r.fail(missing_field("value"));
+  if (!have_value && has_operand(out)) return r.fail(missing_field("value"));
   return true;
 }
 
@@ -199,14 +193,11 @@ bool Codec<Cond>::read(Reader& r, Cond& out) {
 void Codec<Cond>::write(std::string& out, const Cond& v) {
   ObjectWriter w(out);
   Codec<Cond::Kind>::write(w.key("cond"), v.kind());
-  if (has_operand(v.kind())) {
-    std::string& value = w.key("value");
-    std::visit(
-        [&](const auto& c) {
-          if constexpr (!is_unit_kind<std::decay_t<decltype(c)>>) write_operand(value, c);
-        },
-        v.v);
-  }
+  std::visit(
+      [&](const auto& c) {
+        if constexpr (!core::is_unit_cond<std::decay_t<decltype(c)>>) write_operand(w.key("value"), c);
+      },
+      v.v);
   w.end();
 }
 
@@ -219,8 +210,5 @@ Result<RuleSet> parse_rule_set_json(std::string_view text) { return json::parse_
 Result<std::vector<Cond>> parse_cond_list_json(std::string_view text) {
   return json::parse_json_as<std::vector<Cond>>(text);
 }
-
-bool deserialize_rule_set(json::Reader& r, RuleSet& out) { return json::read(r, out); }
-bool deserialize_cond_list(json::Reader& r, std::vector<Cond>& out) { return json::read(r, out); }
 
 }  // namespace rared::core

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "json/reader.h"
 #include "platform/result.h"
 
 namespace rared::core {
@@ -19,11 +18,5 @@ namespace rared::core {
 // " at line {} column {}".
 Result<RuleSet> parse_rule_set_json(std::string_view text);
 Result<std::vector<Cond>> parse_cond_list_json(std::string_view text);
-
-// One value at the position of a reader that the caller owns, sharing its
-// position and nesting budget; no end-of-text check. On failure the reader
-// holds the message and position (Reader::error_text()).
-bool deserialize_rule_set(json::Reader& r, RuleSet& out);
-bool deserialize_cond_list(json::Reader& r, std::vector<Cond>& out);
 
 }  // namespace rared::core

@@ -1,6 +1,8 @@
 #include "core/unicode_case.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/unicode_case_table.h"
 #include "platform/text.h"
@@ -12,12 +14,22 @@ using platform::append_utf8;
 
 namespace {
 
+// "A"-"Z" lowered, every other value kept.
+template <class C>
+constexpr C ascii_lower(C c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<C>(c + ('a' - 'A')) : c;
+}
+
 bool in_ranges(const t::CodePointRange* ranges, std::size_t count, char32_t c) {
   const t::CodePointRange* end = ranges + count;
   const t::CodePointRange* it =
       std::upper_bound(ranges, end, c, [](char32_t v, const t::CodePointRange& r) { return v < r.first; });
   return it != ranges && c <= (it - 1)->last;
 }
+
+// The derived properties that decide the final sigma.
+bool is_cased(char32_t c) { return in_ranges(t::cased_ranges, t::cased_ranges_count, c); }
+bool is_case_ignorable(char32_t c) { return in_ranges(t::case_ignorable_ranges, t::case_ignorable_ranges_count, c); }
 
 constexpr char32_t kCapitalSigma = 0x03A3;
 constexpr char32_t kSmallSigma = 0x03C3;
@@ -31,13 +43,18 @@ bool case_ignorable_then_cased(It first, It last) {
   return first != last && is_cased(*first);
 }
 
-}  // namespace
+// The full lower-case mapping of one character: one to three characters
+// (U+0130 becomes "i" and a combining dot). Characters without a mapping map
+// to themselves. Conditional mappings (the final sigma, language rules) are
+// not applied here.
+struct LowerChars {
+  std::array<char32_t, 3> chars{};
+  std::uint8_t length = 0;
+  friend bool operator==(const LowerChars&, const LowerChars&) = default;
+};
 
 LowerChars to_lower_full(char32_t c) {
-  if (c < 0x80) {
-    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    return {{c, 0, 0}, 1};
-  }
+  if (c < 0x80) return {{ascii_lower(c), 0, 0}, 1};
   const t::LowerMapping* end = t::lower_case_mappings + t::lower_case_mapping_count;
   const t::LowerMapping* it =
       std::lower_bound(t::lower_case_mappings, end, c, [](const t::LowerMapping& m, char32_t v) { return m.from < v; });
@@ -45,9 +62,7 @@ LowerChars to_lower_full(char32_t c) {
   return {{it->to[0], it->to[1], it->to[2]}, it->length};
 }
 
-bool is_cased(char32_t c) { return in_ranges(t::cased_ranges, t::cased_ranges_count, c); }
-
-bool is_case_ignorable(char32_t c) { return in_ranges(t::case_ignorable_ranges, t::case_ignorable_ranges_count, c); }
+}  // namespace
 
 std::string to_lower_unicode(std::string_view text) {
   const std::u32string chars = platform::utf8_to_utf32(text);
@@ -70,31 +85,20 @@ std::string to_lower_unicode(std::string_view text) {
 
 std::string to_lower_ascii(std::string_view text) {
   std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + ('a' - 'A'));
-  }
+  for (char& ch : out) ch = ascii_lower(ch);
   return out;
 }
 
 bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + ('a' - 'A'));
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + ('a' - 'A'));
-    if (x != y) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   return true;
 }
 
 bool chars_equal_ignore_case(char32_t a, char32_t b) {
   if (a == b) return true;
-  if (a < 0x80 && b < 0x80) {
-    if (a >= 'A' && a <= 'Z') a += 'a' - 'A';
-    if (b >= 'A' && b <= 'Z') b += 'a' - 'A';
-    return a == b;
-  }
+  if (a < 0x80 && b < 0x80) return ascii_lower(a) == ascii_lower(b);
   return to_lower_full(a) == to_lower_full(b);
 }
 

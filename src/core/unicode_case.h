@@ -1,29 +1,12 @@
 #pragma once
-// Letter case of Unicode text: the full lower-case mapping of a character and
-// of a whole string, and the ASCII-only forms used where only ASCII letters
-// fold. All texts are UTF-8.
+// Letter case of Unicode text: the full lower-case mapping of a string and
+// the comparison of two characters, and the ASCII-only forms used where only
+// ASCII letters fold. All texts are UTF-8.
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace rared::core {
-
-// The full lower-case mapping of one character: one to three characters
-// (U+0130 becomes "i" and a combining dot). Characters without a mapping map
-// to themselves. Conditional mappings (the final sigma, language rules) are
-// not applied here.
-struct LowerChars {
-  std::array<char32_t, 3> chars{};
-  std::uint8_t length = 0;
-  friend bool operator==(const LowerChars&, const LowerChars&) = default;
-};
-LowerChars to_lower_full(char32_t c);
-
-// The derived properties that decide the final sigma.
-bool is_cased(char32_t c);
-bool is_case_ignorable(char32_t c);
 
 // The whole string lowered with the full mappings, with capital sigma
 // becoming the final form when it ends a word: preceded by a cased character

@@ -56,9 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Reference ref(platform::utf8_to_utf32(pattern), platform::utf8_to_utf32(name));
   const bool expected = ref.match(0, 0);
-  const bool got = core::glob_match(pattern, name);
+  const bool got = core::GlobPattern(pattern).matches(name);
   const std::string shown = std::string(pattern) + " / " + std::string(name);
-  fuzz::check(got == expected, expected ? "glob_match misses a match" : "glob_match matches wrongly", shown);
-  fuzz::check(core::GlobPattern(pattern).matches(name) == expected, "GlobPattern agrees with glob_match", shown);
+  fuzz::check(got == expected, expected ? "the glob misses a match" : "the glob matches wrongly", shown);
   return 0;
 }

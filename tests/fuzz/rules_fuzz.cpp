@@ -8,7 +8,6 @@
 #include "cli/args/command.h"
 #include "cli/commands/rule_input.h"
 #include "core/rules_reader.h"
-#include "core/rules_writer.h"
 #include "fuzz_check.h"
 
 using namespace rared;
@@ -24,7 +23,7 @@ void rule_import(std::string_view bytes) {
     return;
   }
   std::string written;
-  core::serialize_rule_set(written, *rules);
+  json::write_json(written, *rules);
   auto again = core::parse_rule_set_json(written);
   fuzz::check(again.ok(), "written rule set reads back", again.ok() ? written : again.error() + "\n  " + written);
   fuzz::check(*again == *rules, "written rule set reads back equal", written);
@@ -43,7 +42,7 @@ void rule_add_json(std::string_view text) {
   std::string written = "[";
   for (std::size_t i = 0; i < conds->size(); ++i) {
     if (i) written += ',';
-    core::serialize_cond(written, (*conds)[i]);
+    json::write_json(written, (*conds)[i]);
   }
   written += ']';
   auto again = core::parse_cond_list_json(written);

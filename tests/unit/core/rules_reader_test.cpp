@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/rules_writer.h"
-
 namespace {
 
 using namespace rared::core;
@@ -269,7 +267,7 @@ TEST(RulesReader, NestingBudget) {
       if (!r.next_element(first, has)) return r.error_text();
     }
     std::vector<Cond> list;
-    return deserialize_cond_list(r, list) ? std::string("ok") : r.error_text();
+    return rared::json::read(r, list) ? std::string("ok") : r.error_text();
   };
   EXPECT_EQ(at_limit(124), "ok");
   EXPECT_EQ(at_limit(125), "recursion limit exceeded at line 1 column 149");
@@ -343,7 +341,7 @@ TEST(RulesReader, RuleSetOnACallersReader) {
   ASSERT_TRUE(r.next_key(first, key, has));
   ASSERT_TRUE(r.colon());
   RuleSet set;
-  ASSERT_TRUE(deserialize_rule_set(r, set)) << r.error_text();
+  ASSERT_TRUE(rared::json::read(r, set)) << r.error_text();
   EXPECT_TRUE(set.keep_updated);
   EXPECT_EQ(text.substr(r.offset()), R"(,"after":1})");
 
@@ -353,7 +351,7 @@ TEST(RulesReader, RuleSetOnACallersReader) {
   first = true;
   ASSERT_TRUE(bad.next_key(first, key, has));
   ASSERT_TRUE(bad.colon());
-  EXPECT_FALSE(deserialize_rule_set(bad, set));
+  EXPECT_FALSE(rared::json::read(bad, set));
   EXPECT_EQ(bad.error_text(), "invalid length 2, expected struct RuleSet with 3 elements at line 1 column 23");
 }
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/rules_reader.h"
-#include "core/rules_writer.h"
 
 namespace {
 
 using namespace rared::core;
 using rared::json::Uuid;
+using rared::json::write_json;
 
 Uuid uuid_of(std::uint8_t n) {
   Uuid u;
@@ -69,12 +69,12 @@ std::vector<RuleSet> rule_sets() {
 TEST(RulesRoundTrip, WrittenRuleSetsReadBack) {
   for (const RuleSet& set : rule_sets()) {
     std::string text;
-    serialize_rule_set(text, set);
+    write_json(text, set);
     auto back = parse_rule_set_json(text);
     ASSERT_TRUE(back.ok()) << back.error() << "\n" << text;
     EXPECT_EQ(*back, set) << text;
     std::string again;
-    serialize_rule_set(again, *back);
+    write_json(again, *back);
     EXPECT_EQ(again, text);
   }
 }
@@ -132,7 +132,7 @@ TEST(RulesRoundTrip, AcceptedFormsAreWrittenCanonically) {
     ASSERT_TRUE(list.ok()) << c.input << ": " << list.error();
     ASSERT_EQ(list->size(), 1u) << c.input;
     std::string out;
-    serialize_cond(out, list->front());
+    write_json(out, list->front());
     EXPECT_EQ(out, c.written) << c.input;
   }
 
@@ -154,7 +154,7 @@ TEST(RulesRoundTrip, AcceptedFormsAreWrittenCanonically) {
   auto set = parse_rule_set_json(listed);
   ASSERT_TRUE(set.ok()) << set.error();
   std::string out;
-  serialize_rule_set(out, *set);
+  write_json(out, *set);
   const std::string id = R"("01234567-89ab-cdef-0123-456789abcdef")";
   EXPECT_EQ(out,
             R"({"defaultTarget":"inbox","keepUpdated":false,"list":[)"

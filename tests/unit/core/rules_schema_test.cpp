@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../json_oracle.h"
 
@@ -101,12 +102,12 @@ TEST(RulesSchema, SharedDefinitionsInAnotherDocument) {
   // and one that references Origin first shares the same entry.
   rared::json::SchemaBuilder b;
   EXPECT_EQ(dump(rared::json::schema_of<Origin>(b)), canonical(R"({"$ref":"#/$defs/Origin"})"));
-  EXPECT_EQ(dump(rule_set_subschema(b)), canonical(R"({"$ref":"#/$defs/RuleSet"})"));
+  EXPECT_EQ(dump(rared::json::schema_of<RuleSet>(b)), canonical(R"({"$ref":"#/$defs/RuleSet"})"));
   EXPECT_EQ(dump(rared::json::schema_of<Target>(b)), canonical(R"({"$ref":"#/$defs/Target"})"));
   EXPECT_EQ(b.definitions().size(), 8u);
   EXPECT_EQ(dump(b.definitions().find("RuleSet")->second), canonical(kRuleSetBody));
   const std::string vec_tc = R"({"type":"array","items":{"$ref":"#/$defs/TypeCategory"}})";
-  EXPECT_EQ(dump(vec_of_type_category_json_schema(b)), canonical(vec_tc));
+  EXPECT_EQ(dump(rared::json::schema_of<std::vector<TypeCategory>>(b)), canonical(vec_tc));
 }
 
 }  // namespace

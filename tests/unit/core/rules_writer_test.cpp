@@ -1,5 +1,3 @@
-#include "core/rules_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/rules.h"
+
 namespace {
 
 using namespace rared::core;
 using rared::json::Uuid;
+using rared::json::write_json;
 
 Uuid uuid_of(std::uint8_t n) {
   Uuid u;
@@ -20,7 +21,7 @@ Uuid uuid_of(std::uint8_t n) {
 
 std::string cond_text(const Cond& c) {
   std::string out;
-  serialize_cond(out, c);
+  write_json(out, c);
   return out;
 }
 
@@ -79,7 +80,7 @@ TEST(RulesWriter, RuleSetInDeclarationOrder) {
   set.list = {plain, templated};
 
   std::string out;
-  serialize_rule_set(out, set);
+  write_json(out, set);
   EXPECT_EQ(out,
             R"({"defaultTarget":{"fence":"a0b1c2d3-e4f5-0617-2839-4a5b6c7d8e9f"},"keepUpdated":true,"list":[)"
             R"({"id":"01122334-4556-6778-899a-abbccddeef00","name":"Quote\" back\\ tab\t nl\n ctl\u0001 文档 📁",)"
@@ -89,7 +90,7 @@ TEST(RulesWriter, RuleSetInDeclarationOrder) {
             R"("allOf":[{"cond":"foldersOnly"},{"cond":"foldersOnly"}],"priorityClass":"target","template":""}]})");
 
   std::string empty;
-  serialize_rule_set(empty, RuleSet{});
+  write_json(empty, RuleSet{});
   EXPECT_EQ(empty, R"({"defaultTarget":"inbox","keepUpdated":false,"list":[]})");
 }
 

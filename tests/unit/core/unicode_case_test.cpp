@@ -75,7 +75,7 @@ class Glob : public ::testing::TestWithParam<GlobCase> {};
 
 TEST_P(Glob, Matches) {
   const GlobCase& c = GetParam();
-  EXPECT_EQ(glob_match(c.pattern, c.text), c.matches) << c.pattern << " vs " << c.text;
+  EXPECT_EQ(GlobPattern(c.pattern).matches(c.text), c.matches) << c.pattern << " vs " << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +139,7 @@ TEST(Glob, AgreesWithTheDefinitionOnGeneratedPatterns) {
     for (std::size_t n = next(11); n > 0; --n) text += text_chars[next(text_chars.size())];
     const bool want = glob_by_definition(platform::utf8_to_utf32(pattern), platform::utf8_to_utf32(text));
     matched += want ? 1 : 0;
-    ASSERT_EQ(glob_match(pattern, text), want) << pattern << " vs " << text;
+    ASSERT_EQ(GlobPattern(pattern).matches(text), want) << pattern << " vs " << text;
   }
   // Both outcomes are well represented, or the comparison says little.
   EXPECT_GT(matched, rounds / 20);
