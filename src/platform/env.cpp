@@ -1,5 +1,6 @@
 #include "platform/env.h"
 
+#include "platform/native.h"
 #include "platform/text.h"
 
 #ifdef _WIN32
@@ -15,14 +16,12 @@ namespace rared::platform {
 
 namespace {
 
-std::wstring wide(std::string_view utf8) {
-  const std::u16string u = generalized_utf8_to_utf16(utf8);
-  return std::wstring(u.begin(), u.end());
-}
+// Names and values may hold encoded surrogates (see set_env).
+std::wstring wide_text(std::string_view utf8) { return wide(utf8, true); }
 
 // The raw UTF-16 value, or nullopt when the variable is not set.
 std::optional<std::wstring> get_wide(std::string_view name) {
-  const std::wstring key = wide(name);
+  const std::wstring key = wide_text(name);
   std::wstring value(256, L'\0');
   for (;;) {
     ::SetLastError(0);
@@ -45,8 +44,7 @@ EnvValue get_env(std::string_view name) {
   const auto raw = get_wide(name);
   if (!raw) return EnvValue{};
   bool ok = true;
-  std::string text =
-      utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(raw->data()), raw->size()), false, &ok);
+  std::string text = narrow(*raw, false, &ok);
   if (!ok) return EnvValue{EnvValue::State::not_unicode, {}};
   return EnvValue{EnvValue::State::value, std::move(text)};
 }
@@ -58,12 +56,12 @@ std::optional<std::filesystem::path> get_env_path(std::string_view name) {
 }
 
 Status<OsError> set_env(std::string_view name, std::string_view value) {
-  if (!::SetEnvironmentVariableW(wide(name).c_str(), wide(value).c_str())) return fail(OsError::last());
+  if (!::SetEnvironmentVariableW(wide_text(name).c_str(), wide_text(value).c_str())) return fail(OsError::last());
   return Unit{};
 }
 
 Status<OsError> unset_env(std::string_view name) {
-  if (!::SetEnvironmentVariableW(wide(name).c_str(), nullptr) && ::GetLastError() != ERROR_ENVVAR_NOT_FOUND) {
+  if (!::SetEnvironmentVariableW(wide_text(name).c_str(), nullptr) && ::GetLastError() != ERROR_ENVVAR_NOT_FOUND) {
     return fail(OsError::last());
   }
   return Unit{};
