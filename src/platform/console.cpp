@@ -40,30 +40,12 @@ bool is_pty_pipe_name(std::string_view name) {
 }
 
 std::size_t incomplete_utf8_tail(std::string_view bytes) {
+  // The last sequence starts at the last byte that is not a continuation
+  // byte; one that more bytes could complete has at most 3 of them here.
   const std::size_t n = bytes.size();
   for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
-    const auto b = static_cast<unsigned char>(bytes[n - k]);
-    if (b >= 0x80 && b <= 0xBF) continue;  // a continuation byte: look further back
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    }
-    // ASCII, a byte that starts nothing, or a sequence that is already complete.
-    if (len <= k) return 0;
-    if (k >= 2) {
-      const auto second = static_cast<unsigned char>(bytes[n - k + 1]);
-      if (second < lo || second > hi) return 0;
-    }
-    return k;
+    if ((static_cast<unsigned char>(bytes[n - k]) & 0xC0) == 0x80) continue;
+    return decode_utf8_char(bytes, n - k).truncated ? k : 0;
   }
   return 0;
 }
@@ -98,7 +80,7 @@ bool ConsoleInputDecoder::add(std::u16string_view units) {
     joined += u;
   }
   // A high surrogate at the end of a read may be paired by the next one.
-  if (!ended_ && !joined.empty() && joined.back() >= 0xD800 && joined.back() <= 0xDBFF) {
+  if (!ended_ && !joined.empty() && is_high_surrogate(joined.back())) {
     pending_ = joined.back();
     joined.pop_back();
   }
@@ -138,7 +120,7 @@ Status<OsError> write_console(HANDLE h, std::string_view text) {
       if (n > 8192) {
         n = 8192;
         // Never split a surrogate pair between two calls.
-        if (wide[at + n - 1] >= 0xD800 && wide[at + n - 1] <= 0xDBFF) --n;
+        if (is_high_surrogate(wide[at + n - 1])) --n;
       }
       DWORD written = 0;
       if (!::WriteConsoleW(h, wide.data() + at, static_cast<DWORD>(n), &written, nullptr)) {
