@@ -503,8 +503,6 @@ concept MethodWithParams = requires {
   M::method_name;
   M::params();
 };
-template <class M>
-inline constexpr bool has_params = MethodWithParams<M>;
 
 // The dotted wire names in catalog order.
 inline constexpr std::array<std::string_view, kMethodCount> kMethodNames =
@@ -512,9 +510,6 @@ inline constexpr std::array<std::string_view, kMethodCount> kMethodNames =
   return std::array<std::string_view, kMethodCount>{std::variant_alternative_t<I, Method>::method_name...};
 }
 (std::make_index_sequence<kMethodCount>());
-
-// The dotted wire name, such as "fences.get".
-std::string_view method_name(const Method& method);
 
 // Appends "method" and, for the methods that have parameters, "params" to the
 // request object that `request` holds open. Unset optional parameters are left

@@ -126,7 +126,7 @@ Status<OsError> write_console(HANDLE h, std::string_view text) {
       if (!::WriteConsoleW(h, wide.data() + at, static_cast<DWORD>(n), &written, nullptr)) {
         return fail(OsError::last());
       }
-      if (written == 0) return fail(OsError::plain("failed to write whole buffer"));
+      if (written == 0) return fail(OsError::plain(std::string(kWriteZeroMessage)));
       at += written;
     }
     return Unit{};

@@ -12,12 +12,6 @@
 
 namespace rared::platform {
 
-namespace {
-
-constexpr std::string_view kWriteZeroMessage = "failed to write whole buffer";
-
-}  // namespace
-
 Status<OsError> append_input(NativeHandle handle, std::string& out) {
   char buffer[65536];
   for (;;) {

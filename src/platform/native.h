@@ -46,10 +46,12 @@ class OwnedHandle {
   NativeHandle handle_ = kNoHandle;
 };
 
+// The plain error of a write that took nothing.
+inline constexpr std::string_view kWriteZeroMessage = "failed to write whole buffer";
+
 // Writes every byte, advancing by what each write took; interrupted calls are
-// retried. A write that takes nothing fails with the plain error "failed to
-// write whole buffer". A closed reader (broken pipe) is an error value, never
-// a signal.
+// retried. A write that takes nothing fails with kWriteZeroMessage. A closed
+// reader (broken pipe) is an error value, never a signal.
 Status<OsError> write_all_to(NativeHandle handle, std::string_view bytes);
 
 // Reads up to `size` bytes; 0 at the end. Interrupted calls are retried.

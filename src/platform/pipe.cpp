@@ -35,6 +35,7 @@ bool is_ended(int code) {
 #endif
 }
 
+// A plain failure (code 0: a write that took nothing) is never the end.
 PipeIoError io_error(OsError error) {
   return PipeIoError{is_ended(error.code) ? PipeIoFailure::ended : PipeIoFailure::other, std::move(error)};
 }
@@ -64,7 +65,6 @@ std::string pipe_display_name(std::string_view pipe_name) {
   }
 }
 
-// A plain failure (code 0, a write that took nothing) is never the end.
 Status<PipeIoError> PipeConnection::write_all(std::string_view bytes) {
   auto written = write_all_to(handle_.get(), bytes);
   if (!written) return fail(io_error(std::move(written).error()));
