@@ -106,8 +106,8 @@ IpcError connection_closed_error() {
   return make_error(ErrorCode::internal, "connection closed by Rariverid", std::string(kConnectionClosedHint));
 }
 
-IpcError read_failure(const std::string& display_name, const std::string& text) {
-  return internal_error("cannot read from " + display_name + ": " + text);
+IpcError read_failure(const std::string& pipe_name, const std::string& text) {
+  return internal_error("cannot read from " + platform::pipe_display_name(pipe_name) + ": " + text);
 }
 
 // Opens the pipe, retrying a missing one and waiting for a busy one.
@@ -172,7 +172,7 @@ WorkerMessage run_request(const WorkerInput& input) {
   connection->close();
   switch (got.status) {
     case LineOutcome::Status::failed:
-      return rared::fail(read_failure(platform::pipe_display_name(input.pipe_name), got.text));
+      return rared::fail(read_failure(input.pipe_name, got.text));
     case LineOutcome::Status::end:
       return rared::fail(connection_closed_error());
     case LineOutcome::Status::line:
@@ -197,7 +197,7 @@ void stream_events(WorkerInput& input) {
     LineOutcome got = reader.read_line();
     if (got.status == LineOutcome::Status::end) break;
     if (got.status == LineOutcome::Status::failed) {
-      (void)input.sender.send(rared::fail(read_failure(platform::pipe_display_name(input.pipe_name), got.text)));
+      (void)input.sender.send(rared::fail(read_failure(input.pipe_name, got.text)));
       break;
     }
     auto response = deserialize_response_json(got.text);
@@ -222,21 +222,21 @@ bool within_memory(Work&& work) {
   return false;
 }
 
-IpcError out_of_memory(const WorkerInput& input) {
-  return read_failure(platform::pipe_display_name(input.pipe_name), "out of memory");
-}
-
 // Body of the "pipe" thread: exactly one message. A send fails only when the
 // caller has stopped waiting; the outcome is then dropped.
 void run_request_worker(WorkerInput input) {
   std::optional<WorkerMessage> outcome;
-  if (!within_memory([&] { outcome.emplace(run_request(input)); })) outcome.emplace(rared::fail(out_of_memory(input)));
+  if (!within_memory([&] { outcome.emplace(run_request(input)); })) {
+    outcome.emplace(rared::fail(read_failure(input.pipe_name, "out of memory")));
+  }
   (void)input.sender.send(std::move(*outcome));
 }
 
 // Body of the "pipe-stream" thread.
 void run_stream_worker(WorkerInput input) {
-  if (!within_memory([&] { stream_events(input); })) (void)input.sender.send(rared::fail(out_of_memory(input)));
+  if (!within_memory([&] { stream_events(input); })) {
+    (void)input.sender.send(rared::fail(read_failure(input.pipe_name, "out of memory")));
+  }
   input.sender.close();
 }
 
