@@ -35,22 +35,57 @@ class Channel {
     bool receiver_alive = true;
   };
 
- public:
-  class Sender {
+  // One end of the channel: move-only; closing it (also on destruction, and
+  // when another end is moved in) lets the other end know it is gone.
+  template <void (*Leave)(State&)>
+  class End {
    public:
-    Sender() = default;
-    explicit Sender(std::shared_ptr<State> s) : state_(std::move(s)) {}
-    Sender(Sender&&) noexcept = default;
-    Sender& operator=(Sender&& other) noexcept {
+    End() = default;
+    explicit End(std::shared_ptr<State> s) : state_(std::move(s)) {}
+    End(End&&) noexcept = default;
+    End& operator=(End&& other) noexcept {
       if (this != &other) {
         close();
         state_ = std::move(other.state_);
       }
       return *this;
     }
-    Sender(const Sender&) = delete;
-    Sender& operator=(const Sender&) = delete;
-    ~Sender() { close(); }
+    ~End() { close(); }
+
+    void close() {
+      if (!state_) return;
+      Leave(*state_);
+      state_.reset();
+    }
+
+   protected:
+    std::shared_ptr<State> state_;
+  };
+
+  static void sender_leaves(State& state) {
+    {
+      std::lock_guard<std::mutex> lock(state.mutex);
+      state.sender_alive = false;
+    }
+    state.ready.notify_all();
+  }
+
+  static void receiver_leaves(State& state) {
+    {
+      std::lock_guard<std::mutex> lock(state.mutex);
+      state.receiver_alive = false;
+      state.queue.clear();
+    }
+    state.room.notify_all();
+  }
+
+ public:
+  class Sender : public End<&Channel::sender_leaves> {
+    using Base = End<&Channel::sender_leaves>;
+    using Base::state_;
+
+   public:
+    using Base::Base;
 
     // Waits while the channel is full. False when the receiving end is gone;
     // the message is then dropped.
@@ -65,19 +100,6 @@ class Channel {
       state_->ready.notify_one();
       return true;
     }
-
-    void close() {
-      if (!state_) return;
-      {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->sender_alive = false;
-      }
-      state_->ready.notify_all();
-      state_.reset();
-    }
-
-   private:
-    std::shared_ptr<State> state_;
   };
 
   enum class RecvStatus { message, timed_out, disconnected };
@@ -87,21 +109,12 @@ class Channel {
     std::optional<T> message;
   };
 
-  class Receiver {
+  class Receiver : public End<&Channel::receiver_leaves> {
+    using Base = End<&Channel::receiver_leaves>;
+    using Base::state_;
+
    public:
-    Receiver() = default;
-    explicit Receiver(std::shared_ptr<State> s) : state_(std::move(s)) {}
-    Receiver(Receiver&&) noexcept = default;
-    Receiver& operator=(Receiver&& other) noexcept {
-      if (this != &other) {
-        close();
-        state_ = std::move(other.state_);
-      }
-      return *this;
-    }
-    Receiver(const Receiver&) = delete;
-    Receiver& operator=(const Receiver&) = delete;
-    ~Receiver() { close(); }
+    using Base::Base;
 
     // Waits until a message is queued, the sender is gone, or the deadline
     // (monotonic clock) passes.
@@ -120,17 +133,6 @@ class Channel {
       return take(lock);
     }
 
-    void close() {
-      if (!state_) return;
-      {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->receiver_alive = false;
-        state_->queue.clear();
-      }
-      state_->room.notify_all();
-      state_.reset();
-    }
-
    private:
     Received take(std::unique_lock<std::mutex>&) {
       if (state_->queue.empty()) return {RecvStatus::disconnected, std::nullopt};
@@ -139,8 +141,6 @@ class Channel {
       state_->room.notify_one();
       return r;
     }
-
-    std::shared_ptr<State> state_;
   };
 
   static constexpr std::size_t unbounded = std::numeric_limits<std::size_t>::max();

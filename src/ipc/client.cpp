@@ -9,6 +9,7 @@
 
 #include "ipc/instance.h"
 #include "ipc/request.h"
+#include "platform/pipe.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 
@@ -16,6 +17,8 @@ namespace rared::ipc {
 
 namespace {
 
+constexpr std::uint32_t kMinTimeoutMs = 100;
+constexpr std::uint32_t kDeadlineGraceMs = 1500;
 constexpr int kMissingPipeRetries = 5;  // six attempts in all
 constexpr auto kMissingPipePause = std::chrono::milliseconds(50);
 constexpr int kBusyPipeWaits = 4;  // five attempts in all
@@ -48,37 +51,20 @@ class LineReader {
   LineOutcome read_line() {
     for (;;) {
       const std::size_t newline = pending_.find('\n', scanned_);
-      if (newline != std::string::npos) {
-        std::string line;
-        if (newline + 1 == pending_.size()) {
-          line = std::move(pending_);  // the usual case: the line is all that came; a large one is not copied
-          pending_.clear();
-        } else {
-          line = pending_.substr(0, newline + 1);
-          pending_.erase(0, newline + 1);
-        }
-        scanned_ = 0;
-        return finish(std::move(line));
-      }
+      if (newline != std::string::npos) return take(newline + 1);
       scanned_ = pending_.size();
       if (ended_) {
+        // What came after the last line feed is the last line.
         if (pending_.empty()) return {LineOutcome::Status::end, {}};
-        std::string line = std::move(pending_);
-        pending_.clear();
-        scanned_ = 0;
-        return finish(std::move(line));
+        return take(pending_.size());
       }
       char chunk[platform::kPipeReadBufferSize];
       auto got = connection_.read_some(chunk, sizeof chunk);
-      if (!got) {
-        // A pipe that has been ended or is being closed is the end of the stream.
-        if (got.error().kind == platform::PipeIoFailure::ended) {
-          ended_ = true;
-          continue;
-        }
+      // A pipe that has been ended or is being closed is the end of the stream.
+      if (!got && got.error().kind != platform::PipeIoFailure::ended) {
         return {LineOutcome::Status::failed, got.error().error.to_string()};
       }
-      if (*got == 0) {
+      if (!got || *got == 0) {
         ended_ = true;
         continue;
       }
@@ -87,7 +73,17 @@ class LineReader {
   }
 
  private:
-  static LineOutcome finish(std::string line) {
+  // The first `length` bytes of pending_ as the next line.
+  LineOutcome take(std::size_t length) {
+    std::string line;
+    if (length == pending_.size()) {
+      line = std::move(pending_);  // the usual case: the line is all that came; a large one is not copied
+      pending_.clear();
+    } else {
+      line = pending_.substr(0, length);
+      pending_.erase(0, length);
+    }
+    scanned_ = 0;
     if (!platform::is_valid_utf8(line)) {
       return {LineOutcome::Status::failed, std::string(platform::invalid_utf8_message)};
     }
@@ -101,106 +97,6 @@ class LineReader {
   bool ended_ = false;
 };
 
-std::optional<IpcError> write_request(platform::PipeConnection& connection, const std::string& display_name,
-                                      const std::string& line) {
-  auto written = connection.write_all(line);
-  if (written) return std::nullopt;
-  if (written.error().kind == platform::PipeIoFailure::ended) return connection_closed_error();
-  return internal_error("cannot write to " + display_name + ": " + written.error().error.to_string());
-}
-
-IpcError read_failure(const std::string& display_name, const std::string& text) {
-  return internal_error("cannot read from " + display_name + ": " + text);
-}
-
-WorkerMessage run_request(const std::string& pipe_name, const std::string& line, const ReplyReader& read_reply) {
-  auto connection = open_pipe(pipe_name);
-  RARED_TRY(connection);
-  const std::string display_name = platform::pipe_display_name(pipe_name);
-  if (auto error = write_request(*connection, display_name, line)) {
-    connection->close();
-    return rared::fail(std::move(*error));
-  }
-  LineOutcome got = LineReader(*connection).read_line();
-  connection->close();
-  switch (got.status) {
-    case LineOutcome::Status::failed:
-      return rared::fail(read_failure(display_name, got.text));
-    case LineOutcome::Status::end:
-      return rared::fail(connection_closed_error());
-    case LineOutcome::Status::line:
-      break;
-  }
-  auto response = read_reply ? read_reply(got.text) : deserialize_response_json(got.text);
-  if (!response) {
-    return rared::fail(make_error(ErrorCode::internal, "malformed reply from Rariverid: " + response.error(),
-                                  std::string(kMalformedReplyHint)));
-  }
-  return std::move(*response);
-}
-
-// A reply of any length is read whole; when it outgrows memory, what was
-// collected is released on the way out and the failure names the pipe.
-IpcError out_of_memory(const std::string& pipe_name) {
-  return read_failure(platform::pipe_display_name(pipe_name), "out of memory");
-}
-
-WorkerMessage run_request_within_memory(const std::string& pipe_name, const std::string& line,
-                                        const ReplyReader& read_reply) {
-  try {
-    return run_request(pipe_name, line, read_reply);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return rared::fail(out_of_memory(pipe_name));
-}
-
-// What a worker thread is handed when it starts.
-struct WorkerInput {
-  WorkerSender sender;
-  std::string pipe_name;
-  std::string line;
-  ReplyReader read_reply;
-};
-
-using WorkerBody = void (*)(WorkerInput);
-
-rared::Status<IpcError> start_worker(const char* thread_name, WorkerBody body, WorkerInput input_now) {
-  // The thread library takes a copyable callable; the move-only sender rides
-  // in a shared box that only the worker opens.
-  auto input = std::make_shared<WorkerInput>(std::move(input_now));
-  auto started = platform::start_detached_thread(thread_name, [input, body] { body(std::move(*input)); });
-  if (!started) return rared::fail(internal_error("cannot start I/O thread: " + started.error().to_string()));
-  return rared::Unit{};
-}
-
-void run_request_worker(WorkerInput input) {
-  WorkerMessage outcome = run_request_within_memory(input.pipe_name, input.line, input.read_reply);
-  // Fails only when the caller has stopped waiting; the outcome is then dropped.
-  (void)input.sender.send(std::move(outcome));
-}
-
-void run_stream_worker(WorkerInput input) {
-  event_stream_worker_main(std::move(input.sender), std::move(input.pipe_name), std::move(input.line));
-}
-
-}  // namespace
-
-std::uint32_t effective_timeout_ms(std::uint32_t timeout_ms) {
-  return timeout_ms > kMinTimeoutMs ? timeout_ms : kMinTimeoutMs;
-}
-
-std::chrono::steady_clock::time_point reply_deadline(std::uint32_t effective_timeout) {
-  const auto wait = std::chrono::milliseconds(static_cast<std::int64_t>(effective_timeout) + kDeadlineGraceMs);
-  return std::chrono::steady_clock::now() + wait;
-}
-
-std::string pipe_name_for(const RunContext& ctx) { return pipe_name_for_suffix(instance_suffix(ctx.instance)); }
-
-std::string encode_request_line(std::uint32_t effective_timeout, Method method) {
-  return request_line(Request{kProtocolVersion, effective_timeout, std::move(method)});
-}
-
 IpcError timeout_error(std::uint32_t effective_timeout) {
   return make_error(ErrorCode::timeout, "no reply from Rariverid within " + std::to_string(effective_timeout) + " ms",
                     std::string(kTimeoutHint));
@@ -210,6 +106,11 @@ IpcError connection_closed_error() {
   return make_error(ErrorCode::internal, "connection closed by Rariverid", std::string(kConnectionClosedHint));
 }
 
+IpcError read_failure(const std::string& pipe_name, const std::string& text) {
+  return internal_error("cannot read from " + platform::pipe_display_name(pipe_name) + ": " + text);
+}
+
+// Opens the pipe, retrying a missing one and waiting for a busy one.
 IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
   int retries = 0;
   int waits = 0;
@@ -244,24 +145,51 @@ IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name) {
   }
 }
 
-void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
-  WorkerMessage outcome = run_request_within_memory(pipe_name, request_line, {});
-  // Fails only when the caller has stopped waiting; the outcome is then dropped.
-  (void)sender.send(std::move(outcome));
+// Opens the pipe and writes the request line.
+IpcResult<platform::PipeConnection> open_and_send(const std::string& pipe_name, const std::string& line) {
+  auto connection = open_pipe(pipe_name);
+  RARED_TRY(connection);
+  auto written = connection->write_all(line);
+  if (written) return std::move(*connection);
+  if (written.error().kind == platform::PipeIoFailure::ended) return rared::fail(connection_closed_error());
+  return rared::fail(internal_error("cannot write to " + platform::pipe_display_name(pipe_name) + ": " +
+                                    written.error().error.to_string()));
 }
 
-namespace {
+// What a worker thread is handed when it starts.
+struct WorkerInput {
+  WorkerChannel::Sender sender;
+  std::string pipe_name;
+  std::string line;
+  ReplyReader read_reply;
+};
 
-void stream_events(WorkerSender& sender, const std::string& pipe_name, const std::string& request_line) {
-  auto connection = open_pipe(pipe_name);
-  if (!connection) {
-    (void)sender.send(rared::fail(std::move(connection).error()));
-    return;
+WorkerMessage run_request(const WorkerInput& input) {
+  auto connection = open_and_send(input.pipe_name, input.line);
+  RARED_TRY(connection);
+  LineOutcome got = LineReader(*connection).read_line();
+  // The application may serve others while the reply is parsed.
+  connection->close();
+  switch (got.status) {
+    case LineOutcome::Status::failed:
+      return rared::fail(read_failure(input.pipe_name, got.text));
+    case LineOutcome::Status::end:
+      return rared::fail(connection_closed_error());
+    case LineOutcome::Status::line:
+      break;
   }
-  const std::string display_name = platform::pipe_display_name(pipe_name);
-  if (auto error = write_request(*connection, display_name, request_line)) {
-    connection->close();
-    (void)sender.send(rared::fail(std::move(*error)));
+  auto response = input.read_reply ? input.read_reply(got.text) : deserialize_response_json(got.text);
+  if (!response) {
+    return rared::fail(make_error(ErrorCode::internal, "malformed reply from Rariverid: " + response.error(),
+                                  std::string(kMalformedReplyHint)));
+  }
+  return std::move(*response);
+}
+
+void stream_events(WorkerInput& input) {
+  auto connection = open_and_send(input.pipe_name, input.line);
+  if (!connection) {
+    (void)input.sender.send(rared::fail(std::move(connection).error()));
     return;
   }
   LineReader reader(*connection);
@@ -269,51 +197,100 @@ void stream_events(WorkerSender& sender, const std::string& pipe_name, const std
     LineOutcome got = reader.read_line();
     if (got.status == LineOutcome::Status::end) break;
     if (got.status == LineOutcome::Status::failed) {
-      (void)sender.send(rared::fail(read_failure(display_name, got.text)));
+      (void)input.sender.send(rared::fail(read_failure(input.pipe_name, got.text)));
       break;
     }
     auto response = deserialize_response_json(got.text);
     const bool delivered =
-        response ? sender.send(std::move(*response))
-                 : sender.send(rared::fail(internal_error("malformed line from Rariverid: " + response.error())));
+        response ? input.sender.send(std::move(*response))
+                 : input.sender.send(rared::fail(internal_error("malformed line from Rariverid: " + response.error())));
     if (!delivered) break;
   }
-  connection->close();
 }
 
-}  // namespace
-
-void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line) {
-  bool out_of_memory_seen = false;
+// Runs `work`; false when it ran out of memory. A reply of any length is read
+// whole; when it outgrows memory, what was collected is released on the way
+// out and the worker reports that instead.
+template <class Work>
+bool within_memory(Work&& work) {
   try {
-    stream_events(sender, pipe_name, request_line);
+    work();
+    return true;
   } catch (const std::bad_alloc&) {
-    out_of_memory_seen = true;
   } catch (const std::length_error&) {
-    out_of_memory_seen = true;
   }
-  if (out_of_memory_seen) (void)sender.send(rared::fail(out_of_memory(pipe_name)));
-  sender.close();
+  return false;
 }
 
-IpcResult<Response> ipc_call(const RunContext& ctx, Method method) { return ipc_call(ctx, std::move(method), {}); }
+// Body of the "pipe" thread: exactly one message. A send fails only when the
+// caller has stopped waiting; the outcome is then dropped.
+void run_request_worker(WorkerInput input) {
+  std::optional<WorkerMessage> outcome;
+  if (!within_memory([&] { outcome.emplace(run_request(input)); })) {
+    outcome.emplace(rared::fail(read_failure(input.pipe_name, "out of memory")));
+  }
+  (void)input.sender.send(std::move(*outcome));
+}
 
-IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader read_reply) {
+// Body of the "pipe-stream" thread.
+void run_stream_worker(WorkerInput input) {
+  if (!within_memory([&] { stream_events(input); })) {
+    (void)input.sender.send(rared::fail(read_failure(input.pipe_name, "out of memory")));
+  }
+  input.sender.close();
+}
+
+using WorkerBody = void (*)(WorkerInput);
+
+// Encodes the request and starts its worker: the receiving end and T.
+struct StartedWorker {
+  WorkerChannel::Receiver receiver;
+  std::uint32_t timeout;
+};
+
+IpcResult<StartedWorker> start_worker(const char* thread_name, WorkerBody body, const RunContext& ctx, Method method,
+                                      std::size_t capacity, ReplyReader read_reply) {
   const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
-  std::string pipe_name = pipe_name_for(ctx);
-  std::string line = encode_request_line(timeout, std::move(method));
-  auto [sender, receiver] = WorkerChannel::make();
-  auto started =
-      start_worker("pipe", run_request_worker,
-                   WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), std::move(read_reply)});
-  RARED_TRY(started);
-  auto received = receiver.recv_until(reply_deadline(timeout));
+  auto [sender, receiver] = WorkerChannel::make(capacity);
+  // The thread library takes a copyable callable; the move-only sender rides
+  // in a shared box that only the worker opens.
+  auto input = std::make_shared<WorkerInput>(WorkerInput{
+      std::move(sender), pipe_name_for(ctx), encode_request_line(timeout, std::move(method)), std::move(read_reply)});
+  auto started = platform::start_detached_thread(thread_name, [input, body] { body(std::move(*input)); });
+  if (!started) return rared::fail(internal_error("cannot start I/O thread: " + started.error().to_string()));
+  return StartedWorker{std::move(receiver), timeout};
+}
+
+// The first message, or the timeout error when none came by the deadline.
+WorkerMessage first_message(WorkerChannel::Receiver& receiver, std::chrono::steady_clock::time_point deadline,
+                            std::uint32_t timeout) {
+  auto received = receiver.recv_until(deadline);
   if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
   return rared::fail(timeout_error(timeout));
 }
 
-IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method) {
-  return ipc_request(ctx, std::move(method), {});
+}  // namespace
+
+std::uint32_t effective_timeout_ms(std::uint32_t timeout_ms) {
+  return timeout_ms > kMinTimeoutMs ? timeout_ms : kMinTimeoutMs;
+}
+
+std::chrono::steady_clock::time_point reply_deadline(std::uint32_t effective_timeout) {
+  const auto wait = std::chrono::milliseconds(static_cast<std::int64_t>(effective_timeout) + kDeadlineGraceMs);
+  return std::chrono::steady_clock::now() + wait;
+}
+
+std::string pipe_name_for(const RunContext& ctx) { return pipe_name_for_suffix(instance_suffix(ctx.instance)); }
+
+std::string encode_request_line(std::uint32_t effective_timeout, Method method) {
+  return request_line(Request{kProtocolVersion, effective_timeout, std::move(method)});
+}
+
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader read_reply) {
+  auto started =
+      start_worker("pipe", run_request_worker, ctx, std::move(method), WorkerChannel::unbounded, std::move(read_reply));
+  RARED_TRY(started);
+  return first_message(started->receiver, reply_deadline(started->timeout), started->timeout);
 }
 
 IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, ReplyReader read_reply) {
@@ -322,11 +299,7 @@ IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, R
   return response_to_result(std::move(*reply));
 }
 
-WorkerMessage EventStream::first() {
-  auto received = receiver_.recv_until(first_deadline_);
-  if (received.status == WorkerChannel::RecvStatus::message) return std::move(*received.message);
-  return rared::fail(timeout_error(timeout_ms_));
-}
+WorkerMessage EventStream::first() { return first_message(receiver_, first_deadline_, timeout_ms_); }
 
 std::optional<WorkerMessage> EventStream::next() {
   auto received = receiver_.recv();
@@ -335,14 +308,9 @@ std::optional<WorkerMessage> EventStream::next() {
 }
 
 IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::EventsSubscribe subscribe) {
-  const std::uint32_t timeout = effective_timeout_ms(ctx.timeout_ms);
-  std::string pipe_name = pipe_name_for(ctx);
-  std::string line = encode_request_line(timeout, std::move(subscribe));
-  auto [sender, receiver] = WorkerChannel::make(kEventQueueCapacity);
-  auto started = start_worker("pipe-stream", run_stream_worker,
-                              WorkerInput{std::move(sender), std::move(pipe_name), std::move(line), {}});
+  auto started = start_worker("pipe-stream", run_stream_worker, ctx, std::move(subscribe), kEventQueueCapacity, {});
   RARED_TRY(started);
-  return EventStream(std::move(receiver), timeout, reply_deadline(timeout));
+  return EventStream(std::move(started->receiver), started->timeout, reply_deadline(started->timeout));
 }
 
 }  // namespace rared::ipc

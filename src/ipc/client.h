@@ -21,22 +21,16 @@
 #include "ipc/method.h"
 #include "ipc/response.h"
 #include "ipc/run_context.h"
-#include "platform/pipe.h"
 
 namespace rared::ipc {
 
 // What a worker sends: one reply line read as a Response, or why there is none.
 using WorkerMessage = IpcResult<Response>;
 using WorkerChannel = Channel<WorkerMessage>;
-using WorkerSender = WorkerChannel::Sender;
-using WorkerReceiver = WorkerChannel::Receiver;
 
 // Event lines read ahead of the printer at most; past that the stream worker
 // stops reading the pipe until the printer has caught up.
 inline constexpr std::size_t kEventQueueCapacity = 64;
-
-inline constexpr std::uint32_t kMinTimeoutMs = 100;
-inline constexpr std::uint32_t kDeadlineGraceMs = 1500;
 
 // The time-out sent as timeoutMs: the given one, raised to at least 100 ms.
 std::uint32_t effective_timeout_ms(std::uint32_t timeout_ms);
@@ -50,17 +44,6 @@ std::string pipe_name_for(const RunContext& ctx);
 // The request line (JSON and a line feed) with protocol 1 and timeoutMs T.
 std::string encode_request_line(std::uint32_t effective_timeout, Method method);
 
-// timeout "no reply from Rariverid within {T} ms" with its hint.
-IpcError timeout_error(std::uint32_t effective_timeout);
-
-// internal "connection closed by Rariverid" with its hint.
-IpcError connection_closed_error();
-
-// Opens the pipe, retrying a missing pipe 5 times 50 ms apart and waiting up
-// to 4 times 2,000 ms for a busy one (independent counters). Fails with
-// not_running, busy or internal "cannot open {}: {}". Worker threads only.
-IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name);
-
 // Reads one reply line (the line rules already applied) into a Response; the
 // error is the reader's message with its location. The plain one is
 // deserialize_response_json; a command that needs only a little of a large
@@ -68,33 +51,22 @@ IpcResult<platform::PipeConnection> open_pipe(const std::string& pipe_name);
 // worker thread, which may outlive the caller's wait: it must own what it uses.
 using ReplyReader = std::function<rared::Result<Response, std::string>(std::string_view)>;
 
-// Body of the "pipe" thread: open, write the line, read one reply line, close,
-// then send exactly one message. Running out of memory while reading or
-// parsing the reply gives internal "cannot read from {pipe}: out of memory".
-void request_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line);
-
-// Body of the "pipe-stream" thread: open and write as above (a failure is the
-// only message), then send every reply line's outcome in order; an unreadable
-// line is reported as internal "malformed line from Rariverid: {}" and reading
-// goes on; running out of memory ends the stream as in request_worker_main.
-// The end of the stream shows only as the channel's disconnection. The channel
-// should be bounded (kEventQueueCapacity): the worker then waits for room.
-void event_stream_worker_main(WorkerSender sender, std::string pipe_name, std::string request_line);
-
 // One request: the parsed reply (which may itself report a failure), or a
-// transport error.
-IpcResult<Response> ipc_call(const RunContext& ctx, Method method);
-IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader read_reply);
+// transport error. The pipe is opened with retries: a missing pipe 5 times
+// 50 ms apart, a busy one waited for up to 4 times 2,000 ms (independent
+// counters); then not_running, busy or internal "cannot open {}: {}". Running
+// out of memory while reading or parsing the reply gives internal "cannot
+// read from {pipe}: out of memory".
+IpcResult<Response> ipc_call(const RunContext& ctx, Method method, ReplyReader read_reply = {});
 
 // ipc_call, then response_to_result for a received reply; a transport error is
 // returned unchanged.
-IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method);
-IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, ReplyReader read_reply);
+IpcResult<ResultWithWarning> ipc_request(const RunContext& ctx, Method method, ReplyReader read_reply = {});
 
 // An event stream started on its "pipe-stream" worker.
 class EventStream {
  public:
-  EventStream(WorkerReceiver receiver, std::uint32_t effective_timeout,
+  EventStream(WorkerChannel::Receiver receiver, std::uint32_t effective_timeout,
               std::chrono::steady_clock::time_point first_deadline)
       : receiver_(std::move(receiver)), timeout_ms_(effective_timeout), first_deadline_(first_deadline) {}
 
@@ -109,13 +81,19 @@ class EventStream {
   std::uint32_t timeout_ms() const { return timeout_ms_; }
 
  private:
-  WorkerReceiver receiver_;
+  WorkerChannel::Receiver receiver_;
   std::uint32_t timeout_ms_;
   std::chrono::steady_clock::time_point first_deadline_;
 };
 
-// Encodes events.subscribe and starts the "pipe-stream" worker. Fails with
-// "cannot encode request: {}" or "cannot start I/O thread: {}".
+// Encodes events.subscribe and starts the "pipe-stream" worker, which opens
+// the pipe and writes the line as ipc_call does (a failure there is the
+// stream's only message), then sends every reply line's outcome in order: an
+// unreadable line is reported as internal "malformed line from Rariverid: {}"
+// and reading goes on; running out of memory ends the stream as in ipc_call.
+// The end of the stream shows only as the channel's disconnection; the worker
+// waits while kEventQueueCapacity lines are unread. Fails with "cannot start
+// I/O thread: {}".
 IpcResult<EventStream> start_event_stream(const RunContext& ctx, methods::EventsSubscribe subscribe);
 
 }  // namespace rared::ipc

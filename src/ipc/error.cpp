@@ -6,13 +6,6 @@ namespace rared::ipc {
 
 std::string_view error_code_name(ErrorCode code) { return kErrorCodeNames[static_cast<std::size_t>(code)]; }
 
-std::optional<ErrorCode> error_code_from_name(std::string_view name) {
-  for (std::size_t i = 0; i < kErrorCodeCount; ++i) {
-    if (kErrorCodeNames[i] == name) return kAllErrorCodes[i];
-  }
-  return std::nullopt;
-}
-
 json::Value error_code_to_owned_string(ErrorCode code) { return json::Value(std::string(error_code_name(code))); }
 
 std::uint8_t exit_code(ErrorCode code) {
@@ -32,11 +25,6 @@ json::Value ipc_error_to_json_value(const IpcError& error) {
   if (error.hint) out.set("hint", *error.hint);
   if (error.details) out.set("details", *error.details);
   return out;
-}
-
-IpcError ipc_error_with_hint(IpcError error, std::string_view hint) {
-  error.hint = std::string(hint);
-  return error;
 }
 
 }  // namespace rared::ipc

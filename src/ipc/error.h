@@ -46,30 +46,14 @@ inline constexpr std::array<std::string_view, kErrorCodeCount> kErrorCodeNames =
     "invalid_path",    "validation_failed", "limit_reached",  "unsupported",    "internal",
 };
 
-inline constexpr std::array<ErrorCode, kErrorCodeCount> kAllErrorCodes = {
-    ErrorCode::not_running,
-    ErrorCode::timeout,
-    ErrorCode::busy,
-    ErrorCode::usage,
-    ErrorCode::version_mismatch,
-    ErrorCode::fence_not_found,
-    ErrorCode::ambiguous_fence,
-    ErrorCode::item_not_found,
-    ErrorCode::ambiguous_item,
-    ErrorCode::rule_not_found,
-    ErrorCode::snapshot_not_found,
-    ErrorCode::invalid_value,
-    ErrorCode::invalid_path,
-    ErrorCode::validation_failed,
-    ErrorCode::limit_reached,
-    ErrorCode::unsupported,
-    ErrorCode::internal,
-};
+// Every code, in order.
+inline constexpr auto kAllErrorCodes = [] {
+  std::array<ErrorCode, kErrorCodeCount> all{};
+  for (std::size_t i = 0; i < kErrorCodeCount; ++i) all[i] = static_cast<ErrorCode>(i);
+  return all;
+}();
 
 std::string_view error_code_name(ErrorCode code);
-
-// Exact match against the 17 names; unknown names give nullopt.
-std::optional<ErrorCode> error_code_from_name(std::string_view name);
 
 // The code's name as a JSON string value.
 json::Value error_code_to_owned_string(ErrorCode code);
@@ -92,9 +76,6 @@ IpcError make_error(ErrorCode code, std::string message, std::optional<std::stri
 
 // {"code", "message", "hint" when set, "details" when set}.
 json::Value ipc_error_to_json_value(const IpcError& error);
-
-// The same record with its hint replaced by a copy of the text.
-IpcError ipc_error_with_hint(IpcError error, std::string_view hint);
 
 // What a failing operation of this layer returns.
 template <class T>

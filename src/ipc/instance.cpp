@@ -11,19 +11,11 @@ std::string legacy_instance_env_var() {
   return name;
 }
 
-namespace {
-
-platform::EnvValue lookup_process_env(const std::string& name) { return platform::get_env(name); }
-
-}  // namespace
-
 platform::EnvValue instance_from_env(const EnvLookup& lookup) {
   platform::EnvValue primary = lookup(std::string(kInstanceEnvVar));
   if (primary.state != platform::EnvValue::State::not_set) return primary;
   return lookup(legacy_instance_env_var());
 }
-
-platform::EnvValue instance_from_env() { return instance_from_env(lookup_process_env); }
 
 std::string instance_suffix(const std::optional<std::string>& instance) {
   if (!instance) return {};
@@ -46,10 +38,6 @@ std::optional<std::string> resolve_instance_name(const std::optional<std::string
   std::string_view trimmed = platform::trim_white_space(raw);
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);
-}
-
-std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option) {
-  return resolve_instance_name(option, lookup_process_env);
 }
 
 std::string pipe_name_for_suffix(std::string_view suffix) {

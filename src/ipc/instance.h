@@ -21,8 +21,7 @@ using EnvLookup = std::function<platform::EnvValue(const std::string& name)>;
 
 // RARIVERID_INSTANCE when it is set (even empty or not Unicode), else the
 // legacy variable. The text is returned untrimmed.
-platform::EnvValue instance_from_env();
-platform::EnvValue instance_from_env(const EnvLookup& lookup);
+platform::EnvValue instance_from_env(const EnvLookup& lookup = platform::get_env);
 
 // "" for no name or a name that is blank after trimming Unicode white space,
 // else "." and the trimmed name.
@@ -31,8 +30,8 @@ std::string instance_suffix(const std::optional<std::string>& instance);
 // The instance name of a run: the --instance value when the option was given
 // (the environment is then not read), else the environment's; trimmed of
 // Unicode white space, and nullopt when nothing is left.
-std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option);
-std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option, const EnvLookup& lookup);
+std::optional<std::string> resolve_instance_name(const std::optional<std::string>& option,
+                                                 const EnvLookup& lookup = platform::get_env);
 
 // "\\.\pipe\Rariverid" followed by the suffix.
 std::string pipe_name_for_suffix(std::string_view suffix);

@@ -2,16 +2,12 @@
 
 namespace rared::ipc {
 
-std::string_view method_name(const Method& method) {
-  return std::visit([](const auto& m) { return std::decay_t<decltype(m)>::method_name; }, method);
-}
-
 void serialize_method_params(const Method& method, json::ObjectWriter& request) {
   std::visit(
       [&request](const auto& m) {
         using M = std::decay_t<decltype(m)>;
         json::append_string(request.key("method"), M::method_name);
-        if constexpr (has_params<M>) json::write_json(request.key("params"), m);
+        if constexpr (MethodWithParams<M>) json::write_json(request.key("params"), m);
       },
       method);
 }

@@ -30,21 +30,18 @@ namespace methods {
 struct StatusGet {
   static constexpr std::string_view method_name = "status.get";
   static constexpr std::string_view description = "Version, pid, config path, counters. Result: [`StatusDto`].";
-  friend bool operator==(const StatusGet&, const StatusGet&) = default;
 };
 
 struct MonitorsList {
   static constexpr std::string_view method_name = "monitors.list";
   static constexpr std::string_view description =
       "Connected monitors with virtual-screen rectangles. Result: `[MonitorDto]`.";
-  friend bool operator==(const MonitorsList&, const MonitorsList&) = default;
 };
 
 struct FencesList {
   static constexpr std::string_view method_name = "fences.list";
   static constexpr std::string_view description =
       "Fences of the active layout (the current monitor set). Result: `[FenceDto]`.";
-  friend bool operator==(const FencesList&, const FencesList&) = default;
 };
 
 struct FencesGet {
@@ -53,7 +50,6 @@ struct FencesGet {
   std::string fence;
 
   static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesGet::fence)); }
-  friend bool operator==(const FencesGet&, const FencesGet&) = default;
 };
 
 struct ItemsList {
@@ -64,7 +60,6 @@ struct ItemsList {
   static constexpr auto params() {
     return std::make_tuple(json::field("fence", &ItemsList::fence, json::Need::Optional));
   }
-  friend bool operator==(const ItemsList&, const ItemsList&) = default;
 };
 
 struct SettingsGet {
@@ -77,19 +72,16 @@ struct SettingsGet {
   static constexpr auto params() {
     return std::make_tuple(json::field("path", &SettingsGet::path, json::Need::Optional));
   }
-  friend bool operator==(const SettingsGet&, const SettingsGet&) = default;
 };
 
 struct RulesGet {
   static constexpr std::string_view method_name = "rules.get";
   static constexpr std::string_view description = "Result: [`RuleListDto`].";
-  friend bool operator==(const RulesGet&, const RulesGet&) = default;
 };
 
 struct SnapshotsList {
   static constexpr std::string_view method_name = "snapshots.list";
   static constexpr std::string_view description = "Result: `[SnapshotDto]`.";
-  friend bool operator==(const SnapshotsList&, const SnapshotsList&) = default;
 };
 
 struct FencesCreate {
@@ -112,7 +104,6 @@ struct FencesCreate {
         json::field("portal", &FencesCreate::portal, json::Need::Optional,
                     "Folder path: create a folder portal showing this folder instead of a virtual fence."));
   }
-  friend bool operator==(const FencesCreate&, const FencesCreate&) = default;
 };
 
 struct FencesDelete {
@@ -123,7 +114,6 @@ struct FencesDelete {
   std::string fence;
 
   static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesDelete::fence)); }
-  friend bool operator==(const FencesDelete&, const FencesDelete&) = default;
 };
 
 struct FencesRename {
@@ -135,7 +125,6 @@ struct FencesRename {
   static constexpr auto params() {
     return std::make_tuple(json::field("fence", &FencesRename::fence), json::field("title", &FencesRename::title));
   }
-  friend bool operator==(const FencesRename&, const FencesRename&) = default;
 };
 
 struct FencesSetBounds {
@@ -149,7 +138,6 @@ struct FencesSetBounds {
   static constexpr auto params() {
     return std::make_tuple(json::field("fence", &FencesSetBounds::fence), json::field("rect", &FencesSetBounds::rect));
   }
-  friend bool operator==(const FencesSetBounds&, const FencesSetBounds&) = default;
 };
 
 struct FencesMoveToMonitor {
@@ -163,7 +151,6 @@ struct FencesMoveToMonitor {
     return std::make_tuple(json::field("fence", &FencesMoveToMonitor::fence),
                            json::field("monitor", &FencesMoveToMonitor::monitor));
   }
-  friend bool operator==(const FencesMoveToMonitor&, const FencesMoveToMonitor&) = default;
 };
 
 struct FencesSetOption {
@@ -184,7 +171,6 @@ struct FencesSetOption {
     return std::make_tuple(json::field("fence", &FencesSetOption::fence), json::field("prop", &FencesSetOption::prop),
                            json::field("value", &FencesSetOption::value));
   }
-  friend bool operator==(const FencesSetOption&, const FencesSetOption&) = default;
 };
 
 struct FencesFit {
@@ -196,7 +182,6 @@ struct FencesFit {
   std::string fence;
 
   static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesFit::fence)); }
-  friend bool operator==(const FencesFit&, const FencesFit&) = default;
 };
 
 struct FencesRoll {
@@ -208,7 +193,6 @@ struct FencesRoll {
   static constexpr auto params() {
     return std::make_tuple(json::field("fence", &FencesRoll::fence), json::field("rolled", &FencesRoll::rolled));
   }
-  friend bool operator==(const FencesRoll&, const FencesRoll&) = default;
 };
 
 struct FencesDockTop {
@@ -218,7 +202,6 @@ struct FencesDockTop {
   std::string fence;
 
   static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesDockTop::fence)); }
-  friend bool operator==(const FencesDockTop&, const FencesDockTop&) = default;
 };
 
 struct FencesMerge {
@@ -231,7 +214,6 @@ struct FencesMerge {
   static constexpr auto params() {
     return std::make_tuple(json::field("fence", &FencesMerge::fence), json::field("into", &FencesMerge::into));
   }
-  friend bool operator==(const FencesMerge&, const FencesMerge&) = default;
 };
 
 struct FencesDetach {
@@ -241,7 +223,6 @@ struct FencesDetach {
   std::string tab;
 
   static constexpr auto params() { return std::make_tuple(json::field("tab", &FencesDetach::tab)); }
-  friend bool operator==(const FencesDetach&, const FencesDetach&) = default;
 };
 
 struct FencesSetVisible {
@@ -251,7 +232,6 @@ struct FencesSetVisible {
   bool visible = false;
 
   static constexpr auto params() { return std::make_tuple(json::field("visible", &FencesSetVisible::visible)); }
-  friend bool operator==(const FencesSetVisible&, const FencesSetVisible&) = default;
 };
 
 struct FencesOpenOptions {
@@ -261,7 +241,6 @@ struct FencesOpenOptions {
   std::string fence;
 
   static constexpr auto params() { return std::make_tuple(json::field("fence", &FencesOpenOptions::fence)); }
-  friend bool operator==(const FencesOpenOptions&, const FencesOpenOptions&) = default;
 };
 
 struct ItemsMove {
@@ -280,7 +259,6 @@ struct ItemsMove {
   static constexpr auto params() {
     return std::make_tuple(json::field("items", &ItemsMove::items), json::field("to", &ItemsMove::to));
   }
-  friend bool operator==(const ItemsMove&, const ItemsMove&) = default;
 };
 
 struct ItemsPlanMove {
@@ -296,7 +274,6 @@ struct ItemsPlanMove {
   static constexpr auto params() {
     return std::make_tuple(json::field("items", &ItemsPlanMove::items), json::field("to", &ItemsPlanMove::to));
   }
-  friend bool operator==(const ItemsPlanMove&, const ItemsPlanMove&) = default;
 };
 
 struct ItemsRename {
@@ -315,7 +292,6 @@ struct ItemsRename {
     return std::make_tuple(json::field("item", &ItemsRename::item), json::field("name", &ItemsRename::name),
                            json::field("keepExt", &ItemsRename::keep_ext, json::Need::Defaulted));
   }
-  friend bool operator==(const ItemsRename&, const ItemsRename&) = default;
 };
 
 struct SettingsPatch {
@@ -332,7 +308,6 @@ struct SettingsPatch {
   static constexpr auto params() {
     return std::make_tuple(json::field("path", &SettingsPatch::path), json::field("value", &SettingsPatch::value));
   }
-  friend bool operator==(const SettingsPatch&, const SettingsPatch&) = default;
 };
 
 struct RulesSet {
@@ -343,7 +318,6 @@ struct RulesSet {
   core::RuleSet rules;
 
   static constexpr auto params() { return std::make_tuple(json::field("rules", &RulesSet::rules)); }
-  friend bool operator==(const RulesSet&, const RulesSet&) = default;
 };
 
 struct RulesAdd {
@@ -361,7 +335,6 @@ struct RulesAdd {
                            json::field("allOf", &RulesAdd::all_of),
                            json::field("index", &RulesAdd::index, json::Need::Optional).as_count());
   }
-  friend bool operator==(const RulesAdd&, const RulesAdd&) = default;
 };
 
 struct RulesRemove {
@@ -371,7 +344,6 @@ struct RulesRemove {
   std::string rule;
 
   static constexpr auto params() { return std::make_tuple(json::field("rule", &RulesRemove::rule)); }
-  friend bool operator==(const RulesRemove&, const RulesRemove&) = default;
 };
 
 struct RulesEnable {
@@ -383,7 +355,6 @@ struct RulesEnable {
   static constexpr auto params() {
     return std::make_tuple(json::field("rule", &RulesEnable::rule), json::field("enabled", &RulesEnable::enabled));
   }
-  friend bool operator==(const RulesEnable&, const RulesEnable&) = default;
 };
 
 struct RulesMove {
@@ -396,7 +367,6 @@ struct RulesMove {
   static constexpr auto params() {
     return std::make_tuple(json::field("rule", &RulesMove::rule), json::field("to", &RulesMove::to).as_count());
   }
-  friend bool operator==(const RulesMove&, const RulesMove&) = default;
 };
 
 struct RulesApply {
@@ -410,7 +380,6 @@ struct RulesApply {
   static constexpr auto params() {
     return std::make_tuple(json::field("dryRun", &RulesApply::dry_run, json::Need::Defaulted));
   }
-  friend bool operator==(const RulesApply&, const RulesApply&) = default;
 };
 
 struct SnapshotsSave {
@@ -419,7 +388,6 @@ struct SnapshotsSave {
   std::string name;
 
   static constexpr auto params() { return std::make_tuple(json::field("name", &SnapshotsSave::name)); }
-  friend bool operator==(const SnapshotsSave&, const SnapshotsSave&) = default;
 };
 
 struct SnapshotsRestore {
@@ -431,7 +399,6 @@ struct SnapshotsRestore {
   std::string id;
 
   static constexpr auto params() { return std::make_tuple(json::field("id", &SnapshotsRestore::id)); }
-  friend bool operator==(const SnapshotsRestore&, const SnapshotsRestore&) = default;
 };
 
 struct SnapshotsDelete {
@@ -440,7 +407,6 @@ struct SnapshotsDelete {
   std::string id;
 
   static constexpr auto params() { return std::make_tuple(json::field("id", &SnapshotsDelete::id)); }
-  friend bool operator==(const SnapshotsDelete&, const SnapshotsDelete&) = default;
 };
 
 struct ConfigExport {
@@ -451,7 +417,6 @@ struct ConfigExport {
   std::string path;
 
   static constexpr auto params() { return std::make_tuple(json::field("path", &ConfigExport::path)); }
-  friend bool operator==(const ConfigExport&, const ConfigExport&) = default;
 };
 
 struct ConfigImport {
@@ -463,14 +428,12 @@ struct ConfigImport {
   std::string path;
 
   static constexpr auto params() { return std::make_tuple(json::field("path", &ConfigImport::path)); }
-  friend bool operator==(const ConfigImport&, const ConfigImport&) = default;
 };
 
 struct BackupsList {
   static constexpr std::string_view method_name = "backups.list";
   static constexpr std::string_view description =
       "Daily backups the app keeps beside `config.json` (newest first). Result: `[BackupDto]`.";
-  friend bool operator==(const BackupsList&, const BackupsList&) = default;
 };
 
 struct BackupsRestore {
@@ -481,25 +444,21 @@ struct BackupsRestore {
   std::string path;
 
   static constexpr auto params() { return std::make_tuple(json::field("path", &BackupsRestore::path)); }
-  friend bool operator==(const BackupsRestore&, const BackupsRestore&) = default;
 };
 
 struct PeekStart {
   static constexpr std::string_view method_name = "peek.start";
   static constexpr std::string_view description = "Float every fence above other windows (Peek). Result: `{changed}`.";
-  friend bool operator==(const PeekStart&, const PeekStart&) = default;
 };
 
 struct PeekEnd {
   static constexpr std::string_view method_name = "peek.end";
   static constexpr std::string_view description = {};  // none published
-  friend bool operator==(const PeekEnd&, const PeekEnd&) = default;
 };
 
 struct SettingsOpenUi {
   static constexpr std::string_view method_name = "settings.openUi";
   static constexpr std::string_view description = "Open the Settings window. Result: `{changed: true}`.";
-  friend bool operator==(const SettingsOpenUi&, const SettingsOpenUi&) = default;
 };
 
 struct EventsSubscribe {
@@ -518,7 +477,6 @@ struct EventsSubscribe {
     return std::make_tuple(json::field("fence", &EventsSubscribe::fence, json::Need::Optional),
                            json::field("events", &EventsSubscribe::events, json::Need::Optional));
   }
-  friend bool operator==(const EventsSubscribe&, const EventsSubscribe&) = default;
 };
 
 }  // namespace methods
@@ -545,8 +503,6 @@ concept MethodWithParams = requires {
   M::method_name;
   M::params();
 };
-template <class M>
-inline constexpr bool has_params = MethodWithParams<M>;
 
 // The dotted wire names in catalog order.
 inline constexpr std::array<std::string_view, kMethodCount> kMethodNames =
@@ -554,9 +510,6 @@ inline constexpr std::array<std::string_view, kMethodCount> kMethodNames =
   return std::array<std::string_view, kMethodCount>{std::variant_alternative_t<I, Method>::method_name...};
 }
 (std::make_index_sequence<kMethodCount>());
-
-// The dotted wire name, such as "fences.get".
-std::string_view method_name(const Method& method);
 
 // Appends "method" and, for the methods that have parameters, "params" to the
 // request object that `request` holds open. Unset optional parameters are left

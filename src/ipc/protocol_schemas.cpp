@@ -26,7 +26,7 @@ constexpr std::string_view kWarningText =
 template <class M>
 Value method_variant_schema(SchemaBuilder& b) {
   Value variant = json::tagged_variant_schema("method", M::method_name);
-  if constexpr (has_params<M>) json::insert_property(variant, "params", false, json::record_json_schema<M>(b));
+  if constexpr (MethodWithParams<M>) json::insert_property(variant, "params", false, json::record_json_schema<M>(b));
   json::insert_description(variant, M::description);
   return variant;
 }

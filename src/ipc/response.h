@@ -22,10 +22,6 @@ struct Response {
   friend bool operator==(const Response&, const Response&) = default;
 };
 
-// The names by which reader errors refer to the records.
-inline constexpr std::string_view kExpectingStructResponse = "struct Response";
-inline constexpr std::string_view kExpectingStructIpcError = "struct IpcError";
-
 // Reads one reply line (trailing white space already removed). The error text
 // is the reader's message followed by " at line {} column {}".
 rared::Result<Response, std::string> deserialize_response_json(std::string_view text);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/native.h"
 #include "platform/text.h"
 
 #ifdef _WIN32
@@ -12,11 +13,25 @@
 #include <mutex>
 #else
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace rared::platform {
+
+namespace {
+
+// A standard stream: its GetStdHandle number on Windows (which also picks the
+// console writer's held-back bytes), its descriptor on POSIX.
+#ifdef _WIN32
+using StandardStream = DWORD;
+constexpr StandardStream kStdout = STD_OUTPUT_HANDLE;
+constexpr StandardStream kStderr = STD_ERROR_HANDLE;
+#else
+using StandardStream = int;
+constexpr StandardStream kStdout = STDOUT_FILENO;
+constexpr StandardStream kStderr = STDERR_FILENO;
+#endif
+
+}  // namespace
 
 bool is_pty_pipe_name(std::string_view name) {
   if (const auto slash = name.rfind('\\'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
@@ -25,30 +40,12 @@ bool is_pty_pipe_name(std::string_view name) {
 }
 
 std::size_t incomplete_utf8_tail(std::string_view bytes) {
+  // The last sequence starts at the last byte that is not a continuation
+  // byte; one that more bytes could complete has at most 3 of them here.
   const std::size_t n = bytes.size();
   for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
-    const auto b = static_cast<unsigned char>(bytes[n - k]);
-    if (b >= 0x80 && b <= 0xBF) continue;  // a continuation byte: look further back
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    }
-    // ASCII, a byte that starts nothing, or a sequence that is already complete.
-    if (len <= k) return 0;
-    if (k >= 2) {
-      const auto second = static_cast<unsigned char>(bytes[n - k + 1]);
-      if (second < lo || second > hi) return 0;
-    }
-    return k;
+    if ((static_cast<unsigned char>(bytes[n - k]) & 0xC0) == 0x80) continue;
+    return decode_utf8_char(bytes, n - k).truncated ? k : 0;
   }
   return 0;
 }
@@ -83,7 +80,7 @@ bool ConsoleInputDecoder::add(std::u16string_view units) {
     joined += u;
   }
   // A high surrogate at the end of a read may be paired by the next one.
-  if (!ended_ && !joined.empty() && joined.back() >= 0xD800 && joined.back() <= 0xDBFF) {
+  if (!ended_ && !joined.empty() && is_high_surrogate(joined.back())) {
     pending_ = joined.back();
     joined.pop_back();
   }
@@ -108,20 +105,9 @@ struct ConsoleStream {
   Utf8Joiner joiner;
 };
 
-ConsoleStream& console_stream(DWORD which) {
+ConsoleStream& console_stream(StandardStream which) {
   static ConsoleStream out, err;
-  return which == STD_OUTPUT_HANDLE ? out : err;
-}
-
-Status<OsError> write_bytes(HANDLE h, std::string_view text) {
-  while (!text.empty()) {
-    const DWORD chunk = text.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(text.size());
-    DWORD written = 0;
-    if (!::WriteFile(h, text.data(), chunk, &written, nullptr)) return fail(OsError::last());
-    if (written == 0) return fail(OsError::plain("failed to write whole buffer"));
-    text.remove_prefix(written);
-  }
-  return Unit{};
+  return which == kStdout ? out : err;
 }
 
 // Whole characters to a console: as UTF-16 unless the console takes UTF-8.
@@ -134,26 +120,26 @@ Status<OsError> write_console(HANDLE h, std::string_view text) {
       if (n > 8192) {
         n = 8192;
         // Never split a surrogate pair between two calls.
-        if (wide[at + n - 1] >= 0xD800 && wide[at + n - 1] <= 0xDBFF) --n;
+        if (is_high_surrogate(wide[at + n - 1])) --n;
       }
       DWORD written = 0;
       if (!::WriteConsoleW(h, wide.data() + at, static_cast<DWORD>(n), &written, nullptr)) {
         return fail(OsError::last());
       }
-      if (written == 0) return fail(OsError::plain("failed to write whole buffer"));
+      if (written == 0) return fail(OsError::plain(std::string(kWriteZeroMessage)));
       at += written;
     }
     return Unit{};
   }
-  return write_bytes(h, text);
+  return write_all_to(h, text);
 }
 
-Status<OsError> write_handle(DWORD which, std::string_view text) {
+Status<OsError> write_standard_stream(StandardStream which, std::string_view text) {
   HANDLE h = ::GetStdHandle(which);
   // A process started without the stream: there is nowhere to write.
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return Unit{};
   DWORD mode = 0;
-  if (!::GetConsoleMode(h, &mode)) return write_bytes(h, text);
+  if (!::GetConsoleMode(h, &mode)) return write_all_to(h, text);
   // Each write is converted on its own; a character split between two writes
   // (log -f catching the application mid-append) must wait for its end.
   ConsoleStream& stream = console_stream(which);
@@ -161,7 +147,7 @@ Status<OsError> write_handle(DWORD which, std::string_view text) {
   return write_console(h, stream.joiner.take(text));
 }
 
-void finish_console_stream(DWORD which) {
+void finish_console_stream(StandardStream which) {
   HANDLE h = ::GetStdHandle(which);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
   ConsoleStream& stream = console_stream(which);
@@ -177,8 +163,8 @@ void finish_console_stream(DWORD which) {
 }  // namespace
 
 void finish_console_output() {
-  finish_console_stream(STD_OUTPUT_HANDLE);
-  finish_console_stream(STD_ERROR_HANDLE);
+  finish_console_stream(kStdout);
+  finish_console_stream(kStderr);
 }
 
 bool stdout_is_terminal() {
@@ -193,80 +179,52 @@ bool stdout_is_terminal() {
   alignas(FILE_NAME_INFO) static thread_local unsigned char buffer[size];
   if (!::GetFileInformationByHandleEx(h, FileNameInfo, buffer, size)) return false;
   const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer);
-  const std::u16string_view name(reinterpret_cast<const char16_t*>(info->FileName),
-                                 info->FileNameLength / sizeof(WCHAR));
-  return is_pty_pipe_name(utf16_to_utf8(name, true));
-}
-
-Status<OsError> write_stdout(std::string_view text) {
-  std::fflush(stdout);
-  return write_handle(STD_OUTPUT_HANDLE, text);
-}
-
-Status<OsError> write_stderr(std::string_view text) {
-  std::fflush(stderr);
-  return write_handle(STD_ERROR_HANDLE, text);
+  return is_pty_pipe_name(narrow(std::wstring_view(info->FileName, info->FileNameLength / sizeof(WCHAR)), true));
 }
 
 std::vector<std::string> command_line_args(int argc, char** argv) {
   int count = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  // Should not happen; fall back to the narrow arguments.
+  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
   std::vector<std::string> args;
-  if (wide == nullptr) {
-    // Should not happen; fall back to the narrow arguments.
-    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
-    return args;
-  }
   args.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    args.push_back(utf16_to_utf8(reinterpret_cast<const char16_t*>(wide[i]), false));
-  }
+  for (int i = 0; i < count; ++i) args.push_back(narrow(wide[i], false));
   ::LocalFree(wide);
   return args;
 }
 
 #else  // POSIX
 
-namespace {
-
-Status<OsError> write_fd(int fd, std::string_view text) {
-  ignore_broken_pipe_signal();
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(OsError::last());
-    }
-    if (n == 0) return fail(OsError::plain("failed to write whole buffer"));
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return Unit{};
-}
-
-}  // namespace
-
 bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 // A terminal decodes the byte stream itself: nothing is held back.
 void finish_console_output() {}
 
-Status<OsError> write_stdout(std::string_view text) {
-  std::fflush(stdout);
-  return write_fd(STDOUT_FILENO, text);
-}
+namespace {
 
-Status<OsError> write_stderr(std::string_view text) {
-  std::fflush(stderr);
-  return write_fd(STDERR_FILENO, text);
-}
+Status<OsError> write_standard_stream(StandardStream which, std::string_view text) { return write_all_to(which, text); }
+
+}  // namespace
 
 std::vector<std::string> command_line_args(int argc, char** argv) {
-  std::vector<std::string> args;
-  args.reserve(static_cast<std::size_t>(argc));
-  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
-  return args;
+  return std::vector<std::string>(argv, argv + argc);
 }
 
 #endif
+
+namespace {
+
+// Output written earlier through the C stream goes first, so both stay in order.
+Status<OsError> write_standard(std::FILE* c_stream, StandardStream which, std::string_view text) {
+  std::fflush(c_stream);
+  return write_standard_stream(which, text);
+}
+
+}  // namespace
+
+Status<OsError> write_stdout(std::string_view text) { return write_standard(stdout, kStdout, text); }
+
+Status<OsError> write_stderr(std::string_view text) { return write_standard(stderr, kStderr, text); }
 
 }  // namespace rared::platform

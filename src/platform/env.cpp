@@ -1,6 +1,7 @@
 #include "platform/env.h"
 
-#include "platform/text.h"
+#include "platform/files.h"
+#include "platform/native.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,73 +12,51 @@
 
 namespace rared::platform {
 
-#ifdef _WIN32
-
-namespace {
-
-std::wstring wide(std::string_view utf8) {
-  const std::u16string u = generalized_utf8_to_utf16(utf8);
-  return std::wstring(u.begin(), u.end());
+// The value is read in the system's own form, which a path holds unchanged;
+// it is Unicode when that form has an exact UTF-8 text.
+EnvValue get_env(std::string_view name) {
+  const auto raw = get_env_path(name);
+  if (!raw) return EnvValue{};
+  auto text = path_to_utf8_exact(*raw);
+  if (!text) return EnvValue{EnvValue::State::not_unicode, {}};
+  return EnvValue{EnvValue::State::value, std::move(*text)};
 }
 
-// The raw UTF-16 value, or nullopt when the variable is not set.
-std::optional<std::wstring> get_wide(std::string_view name) {
-  const std::wstring key = wide(name);
+#ifdef _WIN32
+
+// Names and values are taken in the generalised form, in which an encoded
+// surrogate stands for that unit (see set_env).
+std::optional<std::filesystem::path> get_env_path(std::string_view name) {
+  const std::wstring key = wide(name, true);
   std::wstring value(256, L'\0');
   for (;;) {
     ::SetLastError(0);
     const DWORD n = ::GetEnvironmentVariableW(key.c_str(), value.data(), static_cast<DWORD>(value.size()));
     if (n == 0) {
       if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
-      return std::wstring();  // set to the empty text
+      return std::filesystem::path();  // set to the empty text
     }
     if (n < value.size()) {
       value.resize(n);
-      return value;
+      return std::filesystem::path(std::move(value));
     }
     value.resize(n);  // n is the size needed, terminating NUL included
   }
 }
 
-}  // namespace
-
-EnvValue get_env(std::string_view name) {
-  const auto raw = get_wide(name);
-  if (!raw) return EnvValue{};
-  bool ok = true;
-  std::string text =
-      utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(raw->data()), raw->size()), false, &ok);
-  if (!ok) return EnvValue{EnvValue::State::not_unicode, {}};
-  return EnvValue{EnvValue::State::value, std::move(text)};
-}
-
-std::optional<std::filesystem::path> get_env_path(std::string_view name) {
-  auto raw = get_wide(name);
-  if (!raw) return std::nullopt;
-  return std::filesystem::path(std::move(*raw));
-}
-
 Status<OsError> set_env(std::string_view name, std::string_view value) {
-  if (!::SetEnvironmentVariableW(wide(name).c_str(), wide(value).c_str())) return fail(OsError::last());
+  if (!::SetEnvironmentVariableW(wide(name, true).c_str(), wide(value, true).c_str())) return fail(OsError::last());
   return Unit{};
 }
 
 Status<OsError> unset_env(std::string_view name) {
-  if (!::SetEnvironmentVariableW(wide(name).c_str(), nullptr) && ::GetLastError() != ERROR_ENVVAR_NOT_FOUND) {
+  if (!::SetEnvironmentVariableW(wide(name, true).c_str(), nullptr) && ::GetLastError() != ERROR_ENVVAR_NOT_FOUND) {
     return fail(OsError::last());
   }
   return Unit{};
 }
 
 #else  // POSIX
-
-EnvValue get_env(std::string_view name) {
-  const char* raw = std::getenv(std::string(name).c_str());
-  if (raw == nullptr) return EnvValue{};
-  std::string text(raw);
-  if (!is_valid_utf8(text)) return EnvValue{EnvValue::State::not_unicode, {}};
-  return EnvValue{EnvValue::State::value, std::move(text)};
-}
 
 std::optional<std::filesystem::path> get_env_path(std::string_view name) {
   const char* raw = std::getenv(std::string(name).c_str());

@@ -38,55 +38,34 @@ OsError no_such_file() {
 
 }  // namespace
 
-FileReader::~FileReader() { close(); }
-
-FileReader::FileReader(FileReader&& other) noexcept : handle_(std::exchange(other.handle_, invalid_handle)) {}
-
-FileReader& FileReader::operator=(FileReader&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, invalid_handle);
-  }
-  return *this;
-}
-
-bool FileReader::is_open() const { return handle_ != invalid_handle; }
-
 Result<std::string, OsError> FileReader::read_to_end() {
   std::string out;
   // Start from what is left of the file; it may grow while we read.
   if (auto total = size(); total.ok()) {
 #ifdef _WIN32
     LARGE_INTEGER zero{}, pos{};
-    if (::SetFilePointerEx(handle_, zero, &pos, FILE_CURRENT) && static_cast<std::uint64_t>(pos.QuadPart) < *total) {
+    if (::SetFilePointerEx(handle_.get(), zero, &pos, FILE_CURRENT) &&
+        static_cast<std::uint64_t>(pos.QuadPart) < *total) {
       out.reserve(static_cast<std::size_t>(*total - static_cast<std::uint64_t>(pos.QuadPart)));
     }
 #else
-    const off_t pos = ::lseek(handle_, 0, SEEK_CUR);
+    const off_t pos = ::lseek(handle_.get(), 0, SEEK_CUR);
     if (pos >= 0 && static_cast<std::uint64_t>(pos) < *total) {
       out.reserve(static_cast<std::size_t>(*total - static_cast<std::uint64_t>(pos)));
     }
 #endif
   }
-  char buffer[65536];
-  for (;;) {
-    auto n = read_some(buffer, sizeof buffer);
-    RARED_TRY(n);
-    if (*n == 0) return out;
-    out.append(buffer, *n);
-  }
+  RARED_TRY(append_input(handle_.get(), out));
+  return out;
+}
+
+Result<std::size_t, OsError> FileReader::read_some(char* buffer, std::size_t size) {
+  return read_input_from(handle_.get(), buffer, size);
 }
 
 Result<std::string, OsError> read_file(const fs::path& path) {
   auto file = FileReader::open(path);
   RARED_TRY(file);
-  return file->read_to_end();
-}
-
-Result<std::string, OsError> read_file_from(const fs::path& path, std::uint64_t offset) {
-  auto file = FileReader::open(path);
-  RARED_TRY(file);
-  RARED_TRY(file->seek(offset));
   return file->read_to_end();
 }
 
@@ -105,56 +84,27 @@ Result<std::vector<fs::path>, OsError> list_dir(const fs::path& dir) {
 
 #ifdef _WIN32
 
-namespace {
-
-std::wstring wide(std::string_view utf8) {
-  const std::u16string u = utf8_to_utf16(utf8);
-  return std::wstring(u.begin(), u.end());
-}
-
-}  // namespace
-
-void FileReader::close() {
-  if (handle_ != invalid_handle) {
-    ::CloseHandle(handle_);
-    handle_ = invalid_handle;
-  }
-}
-
 Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   if (has_nul(path)) return fail(no_such_file());
   HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
-  if (::GetFileType(h) != FILE_TYPE_DISK) {
-    ::CloseHandle(h);
-    return fail(OsError::plain(kNotRegularFileMessage));
-  }
-  return FileReader(h);
+  FileReader file(h);
+  if (::GetFileType(h) != FILE_TYPE_DISK) return fail(OsError::plain(kNotRegularFileMessage));
+  return file;
 }
 
 Result<std::uint64_t, OsError> FileReader::size() const {
   LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(handle_, &size)) return fail(OsError::last());
+  if (!::GetFileSizeEx(handle_.get(), &size)) return fail(OsError::last());
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 Status<OsError> FileReader::seek(std::uint64_t offset) {
   LARGE_INTEGER to{};
   to.QuadPart = static_cast<LONGLONG>(offset);
-  if (!::SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN)) return fail(OsError::last());
+  if (!::SetFilePointerEx(handle_.get(), to, nullptr, FILE_BEGIN)) return fail(OsError::last());
   return Unit{};
-}
-
-Result<std::size_t, OsError> FileReader::read_some(char* buffer, std::size_t size) {
-  const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-  DWORD got = 0;
-  if (!::ReadFile(handle_, buffer, want, &got, nullptr)) {
-    // The writing end of a pipe has gone: that is the end of the input.
-    if (::GetLastError() == ERROR_BROKEN_PIPE) return std::size_t{0};
-    return fail(OsError::last());
-  }
-  return static_cast<std::size_t>(got);
 }
 
 Result<std::string, OsError> read_stdin() {
@@ -175,16 +125,8 @@ Result<std::string, OsError> read_stdin() {
     return input.finish();
   }
   std::string out;
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(h, buffer, sizeof buffer, &got, nullptr)) {
-      if (::GetLastError() == ERROR_BROKEN_PIPE) return out;
-      return fail(OsError::last());
-    }
-    if (got == 0) return out;
-    out.append(buffer, got);
-  }
+  RARED_TRY(append_input(h, out));
+  return out;
 }
 
 namespace {
@@ -199,11 +141,10 @@ Result<BY_HANDLE_FILE_INFORMATION, OsError> metadata(const fs::path& path) {
   HANDLE h = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
+  const OwnedHandle owned(h);
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool ok = ::GetFileInformationByHandle(h, &info);
-  const OsError error = ok ? OsError{} : OsError::last();
-  ::CloseHandle(h);
-  if (!ok) return fail(error);
+  // The error is taken before the handle closes, which would replace it.
+  if (!::GetFileInformationByHandle(h, &info)) return fail(OsError::last());
   return info;
 }
 
@@ -245,28 +186,16 @@ Result<fs::path, OsError> absolute_path(const fs::path& path) {
 
 fs::path path_from_utf8(std::string_view text) { return fs::path(wide(text)); }
 
-std::string path_to_utf8(const fs::path& path) {
-  const std::wstring& native = path.native();
-  return utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(native.data()), native.size()), true);
-}
+std::string path_to_utf8(const fs::path& path) { return narrow(path.native(), true); }
 
 std::optional<std::string> path_to_utf8_exact(const fs::path& path) {
-  const std::wstring& native = path.native();
   bool ok = true;
-  std::string text =
-      utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(native.data()), native.size()), true, &ok);
+  std::string text = narrow(path.native(), true, &ok);
   if (!ok) return std::nullopt;
   return text;
 }
 
 #else  // POSIX
-
-void FileReader::close() {
-  if (handle_ != invalid_handle) {
-    ::close(handle_);
-    handle_ = invalid_handle;
-  }
-}
 
 Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   if (has_nul(path)) return fail(no_such_file());
@@ -287,35 +216,19 @@ Result<FileReader, OsError> FileReader::open(const fs::path& path) {
 
 Result<std::uint64_t, OsError> FileReader::size() const {
   struct stat st {};
-  if (::fstat(handle_, &st) != 0) return fail(OsError::last());
+  if (::fstat(handle_.get(), &st) != 0) return fail(OsError::last());
   return static_cast<std::uint64_t>(st.st_size);
 }
 
 Status<OsError> FileReader::seek(std::uint64_t offset) {
-  if (::lseek(handle_, static_cast<off_t>(offset), SEEK_SET) < 0) return fail(OsError::last());
+  if (::lseek(handle_.get(), static_cast<off_t>(offset), SEEK_SET) < 0) return fail(OsError::last());
   return Unit{};
-}
-
-Result<std::size_t, OsError> FileReader::read_some(char* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t n = ::read(handle_, buffer, size);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) return fail(OsError::last());
-  }
 }
 
 Result<std::string, OsError> read_stdin() {
   std::string out;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(OsError::last());
-    }
-    if (n == 0) return out;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
+  RARED_TRY(append_input(STDIN_FILENO, out));
+  return out;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native.h"
 #include "platform/result.h"
 #include "platform/system.h"
 
@@ -22,13 +23,6 @@ namespace rared::platform {
 // A file open for reading. Move-only; the destructor closes it.
 class FileReader {
  public:
-  FileReader() = default;
-  ~FileReader();
-  FileReader(FileReader&& other) noexcept;
-  FileReader& operator=(FileReader&& other) noexcept;
-  FileReader(const FileReader&) = delete;
-  FileReader& operator=(const FileReader&) = delete;
-
   // Only a regular file opens: a device, pipe or socket (which may never end,
   // or block the open itself) fails with kNotRegularFileMessage.
   static Result<FileReader, OsError> open(const std::filesystem::path& path);
@@ -43,20 +37,9 @@ class FileReader {
   // the size seen earlier when the file grows meanwhile).
   Result<std::string, OsError> read_to_end();
 
-  bool is_open() const;
-  void close();
-
-#ifdef _WIN32
-  using Handle = void*;
-  static constexpr Handle invalid_handle = nullptr;
-#else
-  using Handle = int;
-  static constexpr Handle invalid_handle = -1;
-#endif
-
  private:
-  explicit FileReader(Handle handle) : handle_(handle) {}
-  Handle handle_ = invalid_handle;
+  explicit FileReader(NativeHandle handle) : handle_(handle) {}
+  OwnedHandle handle_;
 };
 
 // The error text for a path that leads to something other than a regular file.
@@ -64,9 +47,6 @@ inline constexpr const char* kNotRegularFileMessage = "not a regular file";
 
 // The whole content of a file, as bytes.
 Result<std::string, OsError> read_file(const std::filesystem::path& path);
-
-// The content from `offset` to the end of the file.
-Result<std::string, OsError> read_file_from(const std::filesystem::path& path, std::uint64_t offset);
 
 // Standard input read to its end, as bytes (no text-mode translation). A
 // Windows console is read as UTF-16 and given as UTF-8 (ConsoleInputDecoder).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -9,8 +10,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include "platform/text.h"
 #else
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -25,8 +24,22 @@
 namespace rared::platform {
 
 namespace {
+
 constexpr std::string_view kPipePrefix = R"(\\.\pipe\)";
-constexpr std::string_view kWriteZeroMessage = "failed to write whole buffer";
+
+bool is_ended(int code) {
+#ifdef _WIN32
+  return code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA;
+#else
+  return code == EPIPE || code == ECONNRESET;
+#endif
+}
+
+// A plain failure (code 0: a write that took nothing) is never the end.
+PipeIoError io_error(OsError error) {
+  return PipeIoError{is_ended(error.code) ? PipeIoFailure::ended : PipeIoFailure::other, std::move(error)};
+}
+
 }  // namespace
 
 std::string socket_path_for_pipe(std::string_view pipe_name) {
@@ -52,63 +65,19 @@ std::string pipe_display_name(std::string_view pipe_name) {
   }
 }
 
-PipeConnection::~PipeConnection() { close(); }
-
-PipeConnection::PipeConnection(PipeConnection&& other) noexcept
-    : handle_(std::exchange(other.handle_, invalid_handle)) {}
-
-PipeConnection& PipeConnection::operator=(PipeConnection&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, invalid_handle);
-  }
-  return *this;
-}
-
-bool PipeConnection::is_open() const { return handle_ != invalid_handle; }
-
-#ifdef _WIN32
-
-namespace {
-
-std::wstring wide(std::string_view utf8) {
-  const std::u16string u = utf8_to_utf16(utf8);
-  return std::wstring(u.begin(), u.end());
-}
-
-bool is_ended(DWORD code) { return code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA; }
-
-PipeIoError io_error(DWORD code) {
-  return PipeIoError{is_ended(code) ? PipeIoFailure::ended : PipeIoFailure::other,
-                     OsError::from_code(static_cast<int>(code))};
-}
-
-}  // namespace
-
-void PipeConnection::close() {
-  if (handle_ != invalid_handle) {
-    ::CloseHandle(handle_);
-    handle_ = invalid_handle;
-  }
-}
-
 Status<PipeIoError> PipeConnection::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!::WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) return fail(io_error(::GetLastError()));
-    if (written == 0) return fail(PipeIoError{PipeIoFailure::other, OsError::plain(std::string(kWriteZeroMessage))});
-    bytes.remove_prefix(written);
-  }
+  auto written = write_all_to(handle_.get(), bytes);
+  if (!written) return fail(io_error(std::move(written).error()));
   return Unit{};
 }
 
 Result<std::size_t, PipeIoError> PipeConnection::read_some(char* buffer, std::size_t size) {
-  const DWORD want = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-  DWORD got = 0;
-  if (!::ReadFile(handle_, buffer, want, &got, nullptr)) return fail(io_error(::GetLastError()));
-  return static_cast<std::size_t>(got);
+  auto got = read_some_from(handle_.get(), buffer, size);
+  if (!got) return fail(io_error(std::move(got).error()));
+  return *got;
 }
+
+#ifdef _WIN32
 
 Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe_name) {
   const std::wstring name = wide(pipe_name);
@@ -138,27 +107,15 @@ bool wait_for_pipe(std::string_view pipe_name, std::uint32_t timeout_ms) {
 
 namespace {
 
-bool is_ended(int code) { return code == EPIPE || code == ECONNRESET; }
-
-PipeIoError io_error(int code) {
-  return PipeIoError{is_ended(code) ? PipeIoFailure::ended : PipeIoFailure::other, OsError::from_code(code)};
-}
-
 // A connection made by wait_for_pipe, handed to this thread's next open of
 // the same socket.
 struct HeldConnection {
   std::string path;
-  int fd = -1;
-  ~HeldConnection() {
-    if (fd >= 0) ::close(fd);
-  }
+  PipeConnection connection;
 };
-thread_local HeldConnection held;
+thread_local std::optional<HeldConnection> held;
 
-int take_held(const std::string& path) {
-  if (held.fd >= 0 && held.path == path) return std::exchange(held.fd, -1);
-  return -1;
-}
+bool holds(const std::string& path) { return held && held->path == path; }
 
 // The user the sockets must belong to, looked up once: a batch opens one
 // connection per request.
@@ -167,47 +124,16 @@ uid_t own_uid() {
   return uid;
 }
 
-void hold(std::string path, int fd) {
-  if (held.fd >= 0) ::close(held.fd);
-  held.path = std::move(path);
-  held.fd = fd;
-}
-
 }  // namespace
-
-void PipeConnection::close() {
-  if (handle_ != invalid_handle) {
-    ::close(handle_);
-    handle_ = invalid_handle;
-  }
-}
-
-Status<PipeIoError> PipeConnection::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::send(handle_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(io_error(errno));
-    }
-    if (n == 0) return fail(PipeIoError{PipeIoFailure::other, OsError::plain(std::string(kWriteZeroMessage))});
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return Unit{};
-}
-
-Result<std::size_t, PipeIoError> PipeConnection::read_some(char* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t n = ::recv(handle_, buffer, size, 0);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno == EINTR) continue;
-    return fail(io_error(errno));
-  }
-}
 
 Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe_name) {
   ignore_broken_pipe_signal();
   const std::string path = socket_path_for_pipe(pipe_name);
-  if (const int fd = take_held(path); fd >= 0) return PipeConnection(fd);
+  if (holds(path)) {
+    PipeConnection connection = std::move(held->connection);
+    held.reset();
+    return connection;
+  }
 
   const auto other = [](OsError e) { return fail(PipeOpenError{PipeOpenFailure::other, std::move(e)}); };
   const auto not_ours = [] { return OsError::plain("the socket belongs to another user"); };
@@ -258,13 +184,12 @@ bool wait_for_pipe(std::string_view pipe_name, std::uint32_t timeout_ms) {
   using clock = std::chrono::steady_clock;
   const auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms);
   const std::string path = socket_path_for_pipe(pipe_name);
-  if (held.fd >= 0 && held.path == path) return true;
+  if (holds(path)) return true;
   for (;;) {
     auto r = open_pipe_connection(pipe_name);
     if (r.ok()) {
       // Keep the connection: closing it would hand the server an empty one.
-      PipeConnection c = std::move(r).value();
-      hold(path, c.release());
+      held = HeldConnection{path, std::move(r).value()};
       return true;
     }
     if (r.error().kind != PipeOpenFailure::busy) return false;

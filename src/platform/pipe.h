@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "platform/native.h"
 #include "platform/result.h"
 #include "platform/system.h"
 
@@ -61,13 +61,7 @@ struct PipeIoError {
 class PipeConnection {
  public:
   PipeConnection() = default;
-  ~PipeConnection();
-  PipeConnection(PipeConnection&& other) noexcept;
-  PipeConnection& operator=(PipeConnection&& other) noexcept;
-  PipeConnection(const PipeConnection&) = delete;
-  PipeConnection& operator=(const PipeConnection&) = delete;
-
-  bool is_open() const;
+  explicit PipeConnection(NativeHandle handle) : handle_(handle) {}
 
   // Writes every byte, advancing by what each write took. A write that takes
   // 0 bytes fails with the plain error "failed to write whole buffer".
@@ -80,21 +74,10 @@ class PipeConnection {
   Result<std::size_t, PipeIoError> read_some(char* buffer, std::size_t size);
 
   // Closes the connection now (also done by the destructor). Idempotent.
-  void close();
-
-#ifdef _WIN32
-  using Handle = void*;
-  static constexpr Handle invalid_handle = nullptr;
-#else
-  using Handle = int;
-  static constexpr Handle invalid_handle = -1;
-#endif
-  explicit PipeConnection(Handle handle) : handle_(handle) {}
-  // Gives up ownership of the handle without closing it.
-  Handle release() { return std::exchange(handle_, invalid_handle); }
+  void close() { handle_.close(); }
 
  private:
-  Handle handle_ = invalid_handle;
+  OwnedHandle handle_;
 };
 
 // Opens the pipe once, for reading and writing. No retries: the caller

@@ -11,7 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/text.h"
+#include "platform/native.h"
 #else
 #include <csignal>
 #include <cerrno>
@@ -46,7 +46,7 @@ std::string os_error_text(int code) {
     return "OS Error " + std::to_string(code) + " (FormatMessageW() returned error " +
            std::to_string(::GetLastError()) + ")";
   }
-  std::string text = utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n), true);
+  std::string text = narrow(std::wstring_view(buffer, n), true);
   // The system's texts end in a line break (and sometimes a space).
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t')) {
     text.pop_back();

@@ -9,7 +9,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "platform/text.h"
+#include "platform/native.h"
 #else
 #include <pthread.h>
 
@@ -19,21 +19,26 @@
 
 namespace rared::platform {
 
+#ifdef _WIN32
+namespace {
+
+// The thread descriptions exist from Windows 10 1607 on; their functions are
+// looked up so that the program still starts on older systems (nullptr there).
+template <class Function>
+Function kernel32_function(const char* name) {
+  HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+  if (kernel == nullptr) return nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(kernel, name)));
+}
+
+}  // namespace
+#endif
+
 void set_current_thread_name(std::string_view name) {
 #ifdef _WIN32
-  // SetThreadDescription exists from Windows 10 1607 on; look it up so the
-  // program still starts on older systems.
-  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-  static const SetDescription set_description = [] {
-    HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-    if (kernel == nullptr) return SetDescription{};
-    void* proc = reinterpret_cast<void*>(::GetProcAddress(kernel, "SetThreadDescription"));
-    return reinterpret_cast<SetDescription>(proc);
-  }();
+  static const auto set_description = kernel32_function<HRESULT(WINAPI*)(HANDLE, PCWSTR)>("SetThreadDescription");
   if (set_description == nullptr) return;
-  const std::u16string wide = utf8_to_utf16(name);
-  const std::wstring text(wide.begin(), wide.end());
-  set_description(::GetCurrentThread(), text.c_str());
+  set_description(::GetCurrentThread(), wide(name).c_str());
 #else
   // Linux allows 15 bytes plus the terminating NUL.
   const std::string text(name.substr(0, 15));
@@ -63,16 +68,11 @@ Status<OsError> start_detached_thread(std::string name, std::function<void()> bo
 
 std::optional<std::vector<std::string>> current_thread_names() {
 #ifdef _WIN32
-  using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
-  static const GetDescription get_description = [] {
-    HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-    if (kernel == nullptr) return GetDescription{};
-    void* proc = reinterpret_cast<void*>(::GetProcAddress(kernel, "GetThreadDescription"));
-    return reinterpret_cast<GetDescription>(proc);
-  }();
+  static const auto get_description = kernel32_function<HRESULT(WINAPI*)(HANDLE, PWSTR*)>("GetThreadDescription");
   if (get_description == nullptr) return std::nullopt;
   HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return std::nullopt;
+  const OwnedHandle owned_snapshot(snapshot);
   std::vector<std::string> names;
   const DWORD self = ::GetCurrentProcessId();
   THREADENTRY32 entry{};
@@ -81,14 +81,13 @@ std::optional<std::vector<std::string>> current_thread_names() {
     if (entry.th32OwnerProcessID != self) continue;
     HANDLE thread = ::OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
     if (thread == nullptr) continue;
+    const OwnedHandle owned_thread(thread);
     PWSTR text = nullptr;
     if (SUCCEEDED(get_description(thread, &text)) && text != nullptr) {
-      names.push_back(utf16_to_utf8(reinterpret_cast<const char16_t*>(text), true));
+      names.push_back(narrow(text, true));
       ::LocalFree(text);
     }
-    ::CloseHandle(thread);
   }
-  ::CloseHandle(snapshot);
   return names;
 #else
   std::error_code ec;

@@ -104,7 +104,7 @@ std::vector<LineCase> every_method() {
 }
 
 std::string expected_line(const Method& m, const std::string& params) {
-  std::string s = kPrefix + std::string(method_name(m)) + "\"";
+  std::string s = kPrefix + std::string(kMethodNames[m.index()]) + "\"";
   if (!params.empty()) s += ",\"params\":" + params;
   return s + "}\n";
 }
@@ -112,7 +112,7 @@ std::string expected_line(const Method& m, const std::string& params) {
 TEST(RequestLine, EveryMethodWritesItsExactLine) {
   std::set<std::size_t> covered;
   for (const LineCase& c : every_method()) {
-    SCOPED_TRACE(std::string(method_name(c.method)));
+    SCOPED_TRACE(std::string(kMethodNames[c.method.index()]));
     covered.insert(c.method.index());
     EXPECT_EQ(line_for(c.method), expected_line(c.method, c.params));
   }
@@ -126,7 +126,7 @@ TEST(RequestLine, LinesAreValidJsonAndEndInOneLineFeed) {
     EXPECT_EQ(line.find('\n'), line.size() - 1);
     EXPECT_EQ(line.find('\r'), std::string::npos);
     auto parsed = nlohmann::json::parse(line.substr(0, line.size() - 1));
-    EXPECT_EQ(parsed["method"], std::string(method_name(c.method)));
+    EXPECT_EQ(parsed["method"], std::string(kMethodNames[c.method.index()]));
     EXPECT_EQ(parsed.contains("params"), !c.params.empty());
   }
 }
@@ -216,8 +216,8 @@ struct DeclaredMethod {
 
 template <class M>
 DeclaredMethod declared() {
-  DeclaredMethod d{M::method_name, M::description, has_params<M>, {}};
-  if constexpr (has_params<M>) {
+  DeclaredMethod d{M::method_name, M::description, MethodWithParams<M>, {}};
+  if constexpr (MethodWithParams<M>) {
     json::for_each_field<M>([&](const auto& f) { d.params.push_back({f.key, f.required(), f.count, f.doc}); });
   }
   return d;
@@ -250,7 +250,7 @@ TEST(MethodCatalog, NamesAndParametersMatchWhatIsWritten) {
   // declared parameter names.
   for (const LineCase& c : every_method()) {
     const DeclaredMethod& method = catalog[c.method.index()];
-    EXPECT_EQ(method.name, method_name(c.method));
+    EXPECT_EQ(method.name, kMethodNames[c.method.index()]);
     std::string line = line_for(c.method);
     auto parsed = nlohmann::json::parse(line.substr(0, line.size() - 1));
     if (!parsed.contains("params")) continue;

@@ -30,12 +30,19 @@ TEST(ErrorCode, NamesOrderAndExitCodes) {
   EXPECT_EQ(error_code_name(ErrorCode::version_mismatch), "version_mismatch");
   EXPECT_EQ(error_code_name(ErrorCode::internal), "internal");
   EXPECT_EQ(static_cast<int>(ErrorCode::internal), 16);
+  // Each name reads back as its code, exactly: another case or nothing at all is no code.
+  const auto read_code = [](std::string_view name) -> std::optional<ErrorCode> {
+    auto reply =
+        deserialize_response_json(R"({"ok":false,"error":{"code":")" + std::string(name) + R"(","message":"m"}})");
+    if (!reply) return std::nullopt;
+    return reply->error->code;
+  };
   for (std::size_t i = 0; i < kErrorCodeCount; ++i) {
-    EXPECT_EQ(error_code_from_name(kErrorCodeNames[i]), kAllErrorCodes[i]);
+    EXPECT_EQ(read_code(kErrorCodeNames[i]), kAllErrorCodes[i]);
     EXPECT_EQ(error_code_to_owned_string(kAllErrorCodes[i]), json::Value(std::string(kErrorCodeNames[i])));
   }
-  EXPECT_EQ(error_code_from_name("Usage"), std::nullopt);
-  EXPECT_EQ(error_code_from_name(""), std::nullopt);
+  EXPECT_EQ(read_code("Usage"), std::nullopt);
+  EXPECT_EQ(read_code(""), std::nullopt);
 }
 
 TEST(IpcErrorValue, MembersOnlyWhenSet) {
@@ -53,14 +60,6 @@ TEST(IpcErrorValue, MembersOnlyWhenSet) {
   empty_hint.hint = "";
   EXPECT_EQ(json::value_to_json_text(ipc_error_to_json_value(empty_hint), false, false),
             R"({"code":"fence_not_found","hint":"","message":"no fence"})");
-}
-
-TEST(IpcErrorValue, WithHintReplacesAnyHint) {
-  IpcError e = make_error(ErrorCode::usage, "bad", "old hint");
-  IpcError replaced = ipc_error_with_hint(e, "new hint");
-  EXPECT_EQ(replaced.hint, "new hint");
-  EXPECT_EQ(replaced.message, "bad");
-  EXPECT_EQ(ipc_error_with_hint(make_error(ErrorCode::usage, "bad"), "h").hint, "h");
 }
 
 // Reading a reply line that succeeds.

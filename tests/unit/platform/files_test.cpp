@@ -39,9 +39,13 @@ TEST_F(Files, ReadsWholeFileFromOffsetAndSize) {
   const fs::path p = write("log.txt", bytes);
   EXPECT_EQ(read_file(p).value(), bytes);
   EXPECT_EQ(get_file_size(p).value(), bytes.size());
-  EXPECT_EQ(read_file_from(p, 3).value(), bytes.substr(3));
-  EXPECT_EQ(read_file_from(p, bytes.size()).value(), "");
-  EXPECT_EQ(read_file_from(p, 100).value(), "");
+  // From an offset: inside the file, at its end, past its end.
+  for (const std::uint64_t offset : {std::uint64_t{3}, std::uint64_t{bytes.size()}, std::uint64_t{100}}) {
+    auto f = FileReader::open(p);
+    ASSERT_TRUE(f.ok()) << f.error().to_string();
+    ASSERT_TRUE(f->seek(offset).ok()) << offset;
+    EXPECT_EQ(f->read_to_end().value(), offset < bytes.size() ? bytes.substr(offset) : "") << offset;
+  }
 }
 
 TEST_F(Files, MissingFileIsOsError2) {
