@@ -139,11 +139,6 @@ struct Codec<core::ItemSourceSpec> {
   static void write(std::string& out, const core::ItemSourceSpec& v);
 };
 template <>
-struct Codec<core::ItemTable> {
-  static bool read(Reader& r, core::ItemTable& out);
-  static void write(std::string& out, const core::ItemTable& v);
-};
-template <>
 struct Codec<core::U128> {
   static bool read(Reader& r, core::U128& out);
   static void write(std::string& out, const core::U128& v);

@@ -206,11 +206,14 @@ bool each_element(Reader& r, OnElement on_element) {
   return r.end_array();
 }
 
-// Reads an object member by member (the reader stands at its '{'): on_member
-// is called with the member's name (valid until the next string is read) and
-// the reader at its value, which it must read or pass over.
-template <class OnMember>
-bool each_member(Reader& r, OnMember on_member) {
+// Reads an object member by member (the reader stands at its '{'). For each
+// member, on_key(key) sees the name before its colon, so a name it refuses (a
+// repeated or bad one, failed with fail_in_object) is reported where the
+// reading of the name stopped; then on_value() is called with the reader at
+// the member's value, which it must read or pass over. The key view lives
+// until the next string is read.
+template <class OnKey, class OnValue>
+bool each_member(Reader& r, OnKey on_key, OnValue on_value) {
   if (!r.begin_object()) return false;
   bool first = true;
   for (;;) {
@@ -218,11 +221,25 @@ bool each_member(Reader& r, OnMember on_member) {
     std::string_view key;
     if (!r.next_key(first, key, has)) return false;
     if (!has) break;
-    if (!r.colon()) return false;
+    if (!on_key(key) || !r.colon()) return false;
     if (r.peek() < 0) return r.fail_peek(syntax::kEofValue);
-    if (!on_member(key)) return false;
+    if (!on_value()) return false;
   }
   return r.end_object();
+}
+
+// The same with one callback, on_member(key), called with the reader at the
+// member's value.
+template <class OnMember>
+bool each_member(Reader& r, OnMember on_member) {
+  std::string_view name;
+  return each_member(
+      r,
+      [&](std::string_view key) {
+        name = key;
+        return true;
+      },
+      [&] { return on_member(name); });
 }
 
 // A whole text as one JSON value: the nesting budget of 128, white space only

@@ -55,8 +55,8 @@
 // Members of the codecs: bool, every integer width (u8 ... i64: "invalid
 // value" when out of range, "invalid type" for floats and other kinds), float
 // and double, std::string, json::Value (any JSON value), json::Uuid,
-// std::optional<T>, std::vector<T>, std::array<T, N>, std::map<std::string or
-// Uuid, T>, declared records and enumerations.
+// std::optional<T>, std::vector<T>, std::array<T, N>, std::map or std::unordered_map
+// keyed by std::string or Uuid, declared records and enumerations.
 
 #include <array>
 #include <bitset>
@@ -495,32 +495,38 @@ struct MapKey<Uuid> {
   static std::string text(const Uuid& k) { return uuid_to_string(k); }
 };
 
-template <class K, class T, class Cmp>
-struct Codec<std::map<K, T, Cmp>> {
+// Maps (std::map, std::unordered_map) whose keys are text or UUIDs: an
+// object, one member a key.
+template <class Map>
+concept KeyedMap = requires {
+  typename Map::mapped_type;
+  &MapKey<typename Map::key_type>::text;
+};
+
+template <KeyedMap Map>
+struct Codec<Map> {
   static constexpr std::string_view expecting = "a map";
-  using Map = std::map<K, T, Cmp>;
+  using K = typename Map::key_type;
+  using T = typename Map::mapped_type;
   static bool read(Reader& r, Map& out) {
     if (r.failed()) return false;
     int c = r.peek();
     if (c < 0) return r.fail_peek(syntax::kEofValue);
     if (c != '{') return r.invalid_type(expecting);
-    if (!r.begin_object()) return false;
     out.clear();
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      std::string_view key;
-      if (!r.next_key(first, key, has)) return false;
-      if (!has) break;
-      K k{};
-      std::string error;
-      if (!MapKey<K>::parse(key, k, error)) return r.fail_in_object(error);
-      if (!r.colon()) return false;
-      T v{};
-      if (!Codec<T>::read(r, v)) return false;
-      out.insert_or_assign(std::move(k), std::move(v));  // a repeated key replaces the earlier value
-    }
-    return r.end_object();
+    K k{};
+    return each_member(
+        r,
+        [&](std::string_view key) {
+          std::string error;
+          return MapKey<K>::parse(key, k, error) || r.fail_in_object(error);
+        },
+        [&] {
+          T v{};
+          if (!Codec<T>::read(r, v)) return false;
+          out.insert_or_assign(std::move(k), std::move(v));  // a repeated key replaces the earlier value
+          return true;
+        });
   }
   static bool from_value(const Value& v, Map& out, std::string& error) {
     if (!v.is_object()) return value_error(error, invalid_type(describe_found(v), expecting));
@@ -651,6 +657,14 @@ struct Codec<T> {
     return true;
   }
 
+  // The first Required field that `seen` lacks, in declaration order.
+  static std::optional<std::string_view> first_missing(const std::bitset<N>& seen) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!seen[i] && kNeeds[i] == Need::Required) return kKeys[i];
+    }
+    return std::nullopt;
+  }
+
   template <std::size_t I>
   static bool read_one(Reader& r, T& out) {
     const auto& f = std::get<I>(Record<T>::fields);
@@ -686,30 +700,22 @@ struct Codec<T> {
   }
 
   static bool read_object(Reader& r, T& out) {
-    if (!r.begin_object()) return false;
     std::bitset<N> seen;
-    bool first = true;
+    std::size_t index = npos;
     std::size_t next = 0;  // where the search for the next member starts
-    for (;;) {
-      bool has = false;
-      std::string_view key;
-      if (!r.next_key(first, key, has)) return false;
-      if (!has) break;
-      const std::size_t index = find(key, next);
-      if (index == npos) {
-        if (!r.colon() || !r.skip_value()) return false;
-        continue;
-      }
-      if (seen[index]) return r.fail_in_object(duplicate_field(kKeys[index]));
-      seen[index] = true;
-      next = index + 1 < N ? index + 1 : 0;
-      if (!r.colon()) return false;
-      if (!kReaders[index](r, out)) return false;
-    }
-    if (!r.end_object()) return false;
-    for (std::size_t i = 0; i < N; ++i) {
-      if (!seen[i] && kNeeds[i] == Need::Required) return r.fail(missing_field(kKeys[i]));
-    }
+    const bool read = each_member(
+        r,
+        [&](std::string_view key) {
+          index = find(key, next);
+          if (index == npos) return true;
+          if (seen[index]) return r.fail_in_object(duplicate_field(kKeys[index]));
+          seen[index] = true;
+          next = index + 1 < N ? index + 1 : 0;
+          return true;
+        },
+        [&] { return index == npos ? r.skip_value() : kReaders[index](r, out); });
+    if (!read) return false;
+    if (const auto missing = first_missing(seen)) return r.fail(missing_field(*missing));
     return true;
   }
 
@@ -738,9 +744,7 @@ struct Codec<T> {
         seen[index] = true;
         if (!kFromValues[index](item, out, error)) return false;
       }
-      for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i] && kNeeds[i] == Need::Required) return value_error(error, missing_field(kKeys[i]));
-      }
+      if (const auto missing = first_missing(seen)) return value_error(error, missing_field(*missing));
       return true;
     }
     if (v.is_array()) {
