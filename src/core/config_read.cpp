@@ -89,15 +89,10 @@ bool source_tag_from_name(std::string_view name, SourceTag& tag, std::string& er
 
 // The value of the tag: a string naming the variant.
 bool read_source_tag(Reader& r, SourceTag& tag) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
-  if (c != '"') return r.invalid_type("variant identifier");
+  const int c = r.peek_value();
+  if (c != '"') return c >= 0 && r.invalid_type("variant identifier");
   std::string_view name;
-  if (!r.read_str(name)) return false;
-  std::string error;
-  if (!source_tag_from_name(name, tag, error)) return r.fail(error);
-  return true;
+  return r.read_str(name) && check_read(r, [&](std::string& error) { return source_tag_from_name(name, tag, error); });
 }
 
 // ---- the file id: an unsigned 128-bit integer ------------------------------
@@ -201,10 +196,8 @@ void Codec<IconKey>::write(std::string& out, const IconKey& v) {
 // the whole value.
 
 bool Codec<ItemSourceSpec>::read(Reader& r, ItemSourceSpec& out) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
-  if (c != '{' && c != '[') return r.invalid_type(kSourceExpecting);
+  const int c = r.peek_value();
+  if (c != '{' && c != '[') return c >= 0 && r.invalid_type(kSourceExpecting);
 
   std::optional<SourceTag> tag;
   auto read_tag = [&] {
@@ -237,10 +230,10 @@ bool Codec<ItemSourceSpec>::read(Reader& r, ItemSourceSpec& out) {
     return true;
   }
   FolderSource folder;
-  std::string error;
-  const bool built =
-      c == '{' ? folder_from_members(members, folder, error) : folder_from_elements(elements, folder, error);
-  if (!built) return r.fail(error);
+  const bool built = check_read(r, [&](std::string& error) {
+    return c == '{' ? folder_from_members(members, folder, error) : folder_from_elements(elements, folder, error);
+  });
+  if (!built) return false;
   out = std::move(folder);
   return true;
 }
@@ -265,9 +258,8 @@ void Codec<ItemSourceSpec>::write(std::string& out, const ItemSourceSpec& v) {
 // after the digits is left for the enclosing record to refuse.
 
 bool Codec<U128>::read(Reader& r, U128& out) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
+  const int c = r.peek_value();
+  if (c < 0) return false;
   const std::string_view text = r.text();
   auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : -1; };
   bool negative = false;

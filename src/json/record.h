@@ -179,24 +179,12 @@ inline bool value_error(std::string& error, std::string message) {
   return false;
 }
 
-// A Value that is a number, as the reader would have classified it.
-inline Number number_of(const Value& v) {
-  Number n;
-  switch (v.kind()) {
-    case Kind::UInt:
-      n.kind = Number::Kind::UInt;
-      n.u = v.as_u64();
-      break;
-    case Kind::Int:
-      n.kind = Number::Kind::Int;
-      n.i = v.as_i64();
-      break;
-    default:
-      n.kind = Number::Kind::Float;
-      n.f = v.as_f64();
-      break;
-  }
-  return n;
+// Runs a check that reports its fault as text (a codec's from_value, a key's
+// parse) on what was just read; the reader fails with that text just after it.
+template <class Check>
+bool check_read(Reader& r, Check check) {
+  std::string error;
+  return check(error) || r.fail(error);
 }
 
 template <>
@@ -229,37 +217,24 @@ constexpr std::string_view integer_name() {
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 8) struct Codec<T> {
   static constexpr std::string_view expecting = integer_name<T>();
-  static bool from_number(const Number& n, T& out, std::string& error) {
-    switch (n.kind) {
-      case Number::Kind::UInt:
-        if (n.u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-          out = static_cast<T>(n.u);
-          return true;
-        }
-        return value_error(error, invalid_value(describe_unsigned(n.u), expecting));
-      case Number::Kind::Int:
-        if constexpr (std::is_signed_v<T>) {
-          if (n.i >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
-            out = static_cast<T>(n.i);
-            return true;
-          }
-        }
-        return value_error(error, invalid_value(describe_integer(n.i), expecting));
-      case Number::Kind::Float:
-        break;
-    }
-    return value_error(error, invalid_type(describe_float(n.f), expecting));
-  }
   static bool read(Reader& r, T& out) {
-    Number n;
-    if (!r.read_number(n, expecting)) return false;
-    std::string error;
-    if (!from_number(n, out, error)) return r.fail(error);
-    return true;
+    Value n;
+    return r.read_number(n, expecting) && check_read(r, [&](std::string& error) { return from_value(n, out, error); });
   }
   static bool from_value(const Value& v, T& out, std::string& error) {
-    if (!v.is_number()) return value_error(error, invalid_type(describe_found(v), expecting));
-    return from_number(number_of(v), out, error);
+    if (v.kind() == Kind::UInt && v.as_u64() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+      out = static_cast<T>(v.as_u64());
+      return true;
+    }
+    if constexpr (std::is_signed_v<T>) {
+      if (v.kind() == Kind::Int && v.as_i64() >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
+        out = static_cast<T>(v.as_i64());
+        return true;
+      }
+    }
+    // An integer out of range has the right type but the wrong value.
+    if (v.is_int()) return value_error(error, invalid_value(describe_found(v), expecting));
+    return value_error(error, invalid_type(describe_found(v), expecting));
   }
   static void write(std::string& out, T v) {
     if constexpr (std::is_signed_v<T>) {
@@ -269,18 +244,6 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 8) st
     }
   }
 };
-
-inline double number_to_f64(const Number& n) {
-  switch (n.kind) {
-    case Number::Kind::UInt:
-      return static_cast<double>(n.u);
-    case Number::Kind::Int:
-      return static_cast<double>(n.i);
-    case Number::Kind::Float:
-      return n.f;
-  }
-  return 0.0;
-}
 
 // Nearest 32-bit float; beyond the 32-bit range the value is infinite.
 inline float narrow_to_f32(double d) {
@@ -295,9 +258,9 @@ template <>
 struct Codec<double> {
   static constexpr std::string_view expecting = "f64";
   static bool read(Reader& r, double& out) {
-    Number n;
+    Value n;
     if (!r.read_number(n, expecting)) return false;
-    out = number_to_f64(n);
+    out = n.as_f64();
     return true;
   }
   static bool from_value(const Value& v, double& out, std::string& error) {
@@ -312,9 +275,9 @@ template <>
 struct Codec<float> {
   static constexpr std::string_view expecting = "f32";
   static bool read(Reader& r, float& out) {
-    Number n;
+    Value n;
     if (!r.read_number(n, expecting)) return false;
-    out = narrow_to_f32(number_to_f64(n));
+    out = narrow_to_f32(n.as_f64());
     return true;
   }
   static bool from_value(const Value& v, float& out, std::string& error) {
@@ -361,10 +324,7 @@ struct Codec<Uuid> {
   }
   static bool read(Reader& r, Uuid& out) {
     std::string_view s;
-    if (!r.read_str(s, expecting)) return false;
-    std::string error;
-    if (!parse(s, out, error)) return r.fail(error);
-    return true;
+    return r.read_str(s, expecting) && check_read(r, [&](std::string& error) { return parse(s, out, error); });
   }
   static bool from_value(const Value& v, Uuid& out, std::string& error) {
     if (!v.is_string()) return value_error(error, invalid_type(describe_found(v), expecting));
@@ -405,9 +365,8 @@ template <class T>
 struct Codec<std::vector<T>> {
   static constexpr std::string_view expecting = "a sequence";
   static bool read(Reader& r, std::vector<T>& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
+    const int c = r.peek_value();
+    if (c < 0) return false;
     if (c != '[') return r.invalid_type(expecting);
     out.clear();
     return each_element(r, [&] {
@@ -441,9 +400,8 @@ template <class T, std::size_t N>
 struct Codec<std::array<T, N>> {
   static std::string expecting() { return "an array of length " + std::to_string(N); }
   static bool read(Reader& r, std::array<T, N>& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
+    const int c = r.peek_value();
+    if (c < 0) return false;
     if (c != '[') return r.invalid_type(expecting());
     if (!r.begin_array()) return false;
     bool first = true;
@@ -509,9 +467,8 @@ struct Codec<Map> {
   using K = typename Map::key_type;
   using T = typename Map::mapped_type;
   static bool read(Reader& r, Map& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
+    const int c = r.peek_value();
+    if (c < 0) return false;
     if (c != '{') return r.invalid_type(expecting);
     out.clear();
     K k{};
@@ -691,9 +648,8 @@ struct Codec<T> {
   static constexpr std::array<FromFn, N> kFromValues = from_values(std::make_index_sequence<N>{});
 
   static bool read(Reader& r, T& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
+    const int c = r.peek_value();
+    if (c < 0) return false;
     if (c == '{') return read_object(r, out);
     if (c == '[') return read_array(r, out);
     return r.invalid_type(record_expecting<T>());
