@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "json/escapes.h"
 #include "platform/text.h"
 
 namespace rared::json {
@@ -66,14 +67,7 @@ std::size_t plain_run_end(std::string_view text, std::size_t pos) {
 // The byte each one-letter escape stands for; 0 after any other letter.
 constexpr std::array<char, 256> make_escapes() {
   std::array<char, 256> t{};
-  t['"'] = '"';
-  t['\\'] = '\\';
-  t['/'] = '/';
-  t['b'] = '\b';
-  t['f'] = '\f';
-  t['n'] = '\n';
-  t['r'] = '\r';
-  t['t'] = '\t';
+  for (const auto& [letter, byte] : kLetterEscapes) t[static_cast<unsigned char>(letter)] = byte;
   return t;
 }
 constexpr std::array<char, 256> kEscapes = make_escapes();

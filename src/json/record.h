@@ -61,6 +61,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -254,38 +255,34 @@ inline float narrow_to_f32(double d) {
   return static_cast<float>(d);
 }
 
-template <>
-struct Codec<double> {
-  static constexpr std::string_view expecting = "f64";
-  static bool read(Reader& r, double& out) {
+template <std::floating_point F>
+struct Codec<F> {
+  static constexpr std::string_view expecting = sizeof(F) == sizeof(float) ? "f32" : "f64";
+  static F narrow(double d) {
+    if constexpr (sizeof(F) == sizeof(float)) {
+      return narrow_to_f32(d);
+    } else {
+      return d;
+    }
+  }
+  static bool read(Reader& r, F& out) {
     Value n;
     if (!r.read_number(n, expecting)) return false;
-    out = n.as_f64();
+    out = narrow(n.as_f64());
     return true;
   }
-  static bool from_value(const Value& v, double& out, std::string& error) {
+  static bool from_value(const Value& v, F& out, std::string& error) {
     if (!v.is_number()) return value_error(error, invalid_type(describe_found(v), expecting));
-    out = v.as_f64();
+    out = narrow(v.as_f64());
     return true;
   }
-  static void write(std::string& out, double v) { append_f64(out, v); }
-};
-
-template <>
-struct Codec<float> {
-  static constexpr std::string_view expecting = "f32";
-  static bool read(Reader& r, float& out) {
-    Value n;
-    if (!r.read_number(n, expecting)) return false;
-    out = narrow_to_f32(n.as_f64());
-    return true;
+  static void write(std::string& out, F v) {
+    if constexpr (sizeof(F) == sizeof(float)) {
+      append_f32(out, v);
+    } else {
+      append_f64(out, v);
+    }
   }
-  static bool from_value(const Value& v, float& out, std::string& error) {
-    if (!v.is_number()) return value_error(error, invalid_type(describe_found(v), expecting));
-    out = narrow_to_f32(v.as_f64());
-    return true;
-  }
-  static void write(std::string& out, float v) { append_f32(out, v); }
 };
 
 template <>

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "json/escapes.h"
 #include "platform/text.h"
 
 namespace rared::json {
@@ -18,16 +19,10 @@ constexpr char kHex[] = "0123456789abcdef";
 // backslash and every control character below U+0020.
 constexpr bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-// The letter of each byte's two-character escape; 0 where it has none.
+// The letter of each byte's one-letter escape; 0 where it has none.
 constexpr std::array<char, 256> make_short_escapes() {
   std::array<char, 256> t{};
-  t['"'] = '"';
-  t['\\'] = '\\';
-  t['\b'] = 'b';
-  t['\t'] = 't';
-  t['\n'] = 'n';
-  t['\f'] = 'f';
-  t['\r'] = 'r';
+  for (const auto& [letter, byte] : kLetterEscapes) t[static_cast<unsigned char>(byte)] = letter;
   return t;
 }
 constexpr std::array<char, 256> kShortEscapes = make_short_escapes();
