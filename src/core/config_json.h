@@ -63,7 +63,6 @@ RARED_CORE_CODEC(AssignedBy)
 RARED_CORE_CODEC(ItemKey)
 RARED_CORE_CODEC(IconKey)
 RARED_CORE_CODEC(ItemSourceSpec)
-RARED_CORE_CODEC(ItemTable)
 RARED_CORE_CODEC(U128)
 
 // ---- Settings ----

@@ -17,7 +17,6 @@ using core::FolderSource;
 using core::IconKey;
 using core::ItemKey;
 using core::ItemSourceSpec;
-using core::ItemTable;
 using core::U128;
 
 namespace {
@@ -90,15 +89,10 @@ bool source_tag_from_name(std::string_view name, SourceTag& tag, std::string& er
 
 // The value of the tag: a string naming the variant.
 bool read_source_tag(Reader& r, SourceTag& tag) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
-  if (c != '"') return r.invalid_type("variant identifier");
+  const int c = r.peek_value();
+  if (c != '"') return c >= 0 && r.invalid_type("variant identifier");
   std::string_view name;
-  if (!r.read_str(name)) return false;
-  std::string error;
-  if (!source_tag_from_name(name, tag, error)) return r.fail(error);
-  return true;
+  return r.read_str(name) && check_read(r, [&](std::string& error) { return source_tag_from_name(name, tag, error); });
 }
 
 // ---- the file id: an unsigned 128-bit integer ------------------------------
@@ -202,66 +196,44 @@ void Codec<IconKey>::write(std::string& out, const IconKey& v) {
 // the whole value.
 
 bool Codec<ItemSourceSpec>::read(Reader& r, ItemSourceSpec& out) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
-  if (c != '{' && c != '[') return r.invalid_type(kSourceExpecting);
+  const int c = r.peek_value();
+  if (c != '{' && c != '[') return c >= 0 && r.invalid_type(kSourceExpecting);
 
   std::optional<SourceTag> tag;
-  std::string error;
-  if (c == '{') {
-    if (!r.begin_object()) return false;
-    std::vector<std::pair<std::string, Value>> held;
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      std::string_view key_view;
-      if (!r.next_key(first, key_view, has)) return false;
-      if (!has) break;
-      if (key_view == "kind") {
-        if (tag) return r.fail_in_object(duplicate_field("kind"));
-        SourceTag t{};
-        if (!r.colon() || !read_source_tag(r, t)) return false;
-        tag = t;
-        continue;
-      }
-      std::string key(key_view);
-      Value v;
-      if (!r.colon() || !r.read_value(v)) return false;
-      held.emplace_back(std::move(key), std::move(v));
-    }
-    if (!r.end_object()) return false;
-    if (!tag) return r.fail(missing_field("kind"));
-    if (*tag == SourceTag::Desktop) {
-      out = DesktopSource{};
-      return true;
-    }
-    FolderSource folder;
-    if (!folder_from_members(held, folder, error)) return r.fail(error);
-    out = std::move(folder);
+  auto read_tag = [&] {
+    SourceTag t{};
+    if (!read_source_tag(r, t)) return false;
+    tag = t;
     return true;
+  };
+  std::vector<std::pair<std::string, Value>> members;
+  std::vector<Value> elements;
+  bool read = false;
+  if (c == '{') {
+    bool at_tag = false;
+    read = each_member(
+        r,
+        [&](std::string_view key) {
+          at_tag = key == "kind";
+          if (!at_tag) members.emplace_back(std::string(key), Value());
+          return !(at_tag && tag) || r.fail_in_object(duplicate_field("kind"));
+        },
+        [&] { return at_tag ? read_tag() : r.read_value(members.back().second); });
+  } else {
+    read = each_element(r, [&] { return tag ? r.read_value(elements.emplace_back()) : read_tag(); });
   }
-
-  std::vector<Value> held;
-  const bool read = each_element(r, [&] {
-    if (!tag) {
-      SourceTag t{};
-      if (!read_source_tag(r, t)) return false;
-      tag = t;
-      return true;
-    }
-    held.emplace_back();
-    return r.read_value(held.back());
-  });
   if (!read) return false;
   if (!tag) return r.fail(missing_field("kind"));
   if (*tag == SourceTag::Desktop) {
-    if (!held.empty()) return r.fail(invalid_length(held.size(), "0 elements in sequence"));
+    if (!elements.empty()) return r.fail(invalid_length(elements.size(), "0 elements in sequence"));
     out = DesktopSource{};
     return true;
   }
   FolderSource folder;
-  if (!folder_from_elements(held, folder, error)) return r.fail(error);
+  const bool built = check_read(r, [&](std::string& error) {
+    return c == '{' ? folder_from_members(members, folder, error) : folder_from_elements(elements, folder, error);
+  });
+  if (!built) return false;
   out = std::move(folder);
   return true;
 }
@@ -281,53 +253,13 @@ void Codec<ItemSourceSpec>::write(std::string& out, const ItemSourceSpec& v) {
   out += '}';
 }
 
-// ---- The item table: an object keyed by item id ----------------------------
-
-bool Codec<ItemTable>::read(Reader& r, ItemTable& out) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
-  if (c != '{') return r.invalid_type("a map");
-  if (!r.begin_object()) return false;
-  out.clear();
-  bool first = true;
-  for (;;) {
-    bool has = false;
-    std::string_view key;
-    if (!r.next_key(first, key, has)) return false;
-    if (!has) break;
-    Uuid id;
-    std::string error;
-    if (!Codec<Uuid>::parse(key, id, error)) return r.fail_in_object(error);
-    if (!r.colon()) return false;
-    core::Item item;
-    if (!Codec<core::Item>::read(r, item)) return false;
-    out.insert_or_assign(id, std::move(item));  // a repeated id keeps the later record
-  }
-  return r.end_object();
-}
-
-void Codec<ItemTable>::write(std::string& out, const ItemTable& v) {
-  out += '{';
-  bool first = true;
-  for (const auto& [id, item] : v) {
-    if (!first) out += ',';
-    first = false;
-    append_string(out, uuid_to_string(id));
-    out += ':';
-    Codec<core::Item>::write(out, item);
-  }
-  out += '}';
-}
-
 // ---- The 128-bit file id ----------------------------------------------------
 // Only digits count: no sign, fraction or exponent. A fraction or exponent
 // after the digits is left for the enclosing record to refuse.
 
 bool Codec<U128>::read(Reader& r, U128& out) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
+  const int c = r.peek_value();
+  if (c < 0) return false;
   const std::string_view text = r.text();
   auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : -1; };
   bool negative = false;

@@ -32,29 +32,23 @@ Value Held::scalar() const {
 }
 
 bool each_child(const Held& h, const std::function<bool(std::string_view, const Held&)>& visit) {
-  if (h.kind == Held::Kind::Scalar) return true;
   Reader r(h.text);
-  const bool object = h.kind == Held::Kind::Object;
-  r.peek();
-  r.bump();  // the opening bracket or brace
-  bool first = true;
-  for (;;) {
-    bool has = false;
-    std::string key;
-    if (object) {
-      std::string_view name;
-      if (!r.next_key(first, name, has) || !has) return true;
-      key = name;
-      r.colon();
-    } else if (!r.next_element(first, has) || !has) {
-      return true;
-    }
+  auto child = [&](std::string_view key) {
     const int c = r.peek();
     const std::size_t start = r.offset();
     r.skip_value();
-    const Held child{kind_of(c), h.text.substr(start, r.offset() - start)};
-    if (!visit(key, child)) return false;
+    return visit(key, Held{kind_of(c), h.text.substr(start, r.offset() - start)});
+  };
+  switch (h.kind) {
+    case Held::Kind::Array:
+      return each_element(r, [&] { return child({}); });
+    case Held::Kind::Object:
+      // The name is copied: the child's strings are read before visit sees it.
+      return each_member(r, [&](std::string_view key) { return child(std::string(key)); });
+    case Held::Kind::Scalar:
+      break;
   }
+  return true;
 }
 
 std::size_t child_count(const Held& h) {

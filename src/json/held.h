@@ -120,9 +120,7 @@ struct HeldRecord {
         return kFrom[index](item, out, error);
       });
       if (!read) return false;
-      for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i] && C::kNeeds[i] == Need::Required) return value_error(error, missing_field(C::kKeys[i]));
-      }
+      if (const auto missing = C::first_missing(seen)) return value_error(error, missing_field(*missing));
       return true;
     }
     if (h.kind == Held::Kind::Array) {

@@ -1,106 +1,57 @@
 #include "json/messages.h"
 
+#include <initializer_list>
+
 #include "json/writer.h"
 #include "platform/text.h"
 
 namespace rared::json {
 
-std::string invalid_type(std::string_view found, std::string_view expected) {
-  std::string m = "invalid type: ";
-  m += found;
-  m += ", expected ";
-  m += expected;
+namespace {
+
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::string m;
+  for (std::string_view p : parts) m += p;
   return m;
+}
+
+}  // namespace
+
+std::string invalid_type(std::string_view found, std::string_view expected) {
+  return join({"invalid type: ", found, ", expected ", expected});
 }
 
 std::string invalid_value(std::string_view found, std::string_view expected) {
-  std::string m = "invalid value: ";
-  m += found;
-  m += ", expected ";
-  m += expected;
-  return m;
+  return join({"invalid value: ", found, ", expected ", expected});
 }
 
 std::string invalid_length(std::size_t n, std::string_view expected) {
-  std::string m = "invalid length ";
-  m += std::to_string(n);
-  m += ", expected ";
-  m += expected;
-  return m;
+  return join({"invalid length ", std::to_string(n), ", expected ", expected});
 }
 
-std::string missing_field(std::string_view key) {
-  std::string m = "missing field `";
-  m += key;
-  m += '`';
-  return m;
-}
+std::string missing_field(std::string_view key) { return join({"missing field `", key, "`"}); }
 
-std::string duplicate_field(std::string_view key) {
-  std::string m = "duplicate field `";
-  m += key;
-  m += '`';
-  return m;
-}
+std::string duplicate_field(std::string_view key) { return join({"duplicate field `", key, "`"}); }
 
 std::string one_of(std::span<const std::string_view> names) {
-  std::string m;
-  if (names.empty()) return m;
-  if (names.size() <= 2) {
-    m += '`';
-    m += names[0];
-    m += '`';
-    if (names.size() == 2) {
-      m += " or `";
-      m += names[1];
-      m += '`';
-    }
-    return m;
-  }
-  m = "one of ";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) m += ", ";
-    m += '`';
-    m += names[i];
-    m += '`';
-  }
+  if (names.empty()) return {};
+  if (names.size() == 1) return join({"`", names[0], "`"});
+  if (names.size() == 2) return join({"`", names[0], "` or `", names[1], "`"});
+  std::string m = "one of ";
+  for (std::size_t i = 0; i < names.size(); ++i) m += join({i > 0 ? ", `" : "`", names[i], "`"});
   return m;
 }
 
 std::string unknown_variant(std::string_view name, std::span<const std::string_view> names) {
-  std::string m = "unknown variant `";
-  m += name;
-  if (names.empty()) {
-    m += "`, there are no variants";
-    return m;
-  }
-  m += "`, expected ";
-  m += one_of(names);
-  return m;
+  if (names.empty()) return join({"unknown variant `", name, "`, there are no variants"});
+  return join({"unknown variant `", name, "`, expected ", one_of(names)});
 }
 
-std::string describe_integer(std::int64_t i) {
-  std::string m = "integer `";
-  m += std::to_string(i);
-  m += '`';
-  return m;
-}
-std::string describe_unsigned(std::uint64_t u) {
-  std::string m = "integer `";
-  m += std::to_string(u);
-  m += '`';
-  return m;
-}
-std::string describe_float(double d) {
-  std::string m = "floating point `";
-  m += format_f64(d);
-  m += '`';
-  return m;
-}
+std::string describe_integer(std::int64_t i) { return join({"integer `", std::to_string(i), "`"}); }
+std::string describe_unsigned(std::uint64_t u) { return join({"integer `", std::to_string(u), "`"}); }
+std::string describe_float(double d) { return join({"floating point `", format_f64(d), "`"}); }
 std::string describe_string(std::string_view s) {
-  std::string m = "string ";
-  m += platform::quoted_text(s, platform::QuotedNul::backslash_zero);
-  return m;
+  return join({"string ", platform::quoted_text(s, platform::QuotedNul::backslash_zero)});
 }
 
 std::string describe_found(const Value& v) {

@@ -21,10 +21,6 @@ bool pass_at(Reader& r) {
 
 }  // namespace
 
-bool pass_value(Reader& r) {
-  if (r.failed()) return false;
-  if (r.peek() < 0) return r.fail_peek(syntax::kEofValue);
-  return pass_at(r);
-}
+bool pass_value(Reader& r) { return r.peek_value() >= 0 && pass_at(r); }
 
 }  // namespace rared::json

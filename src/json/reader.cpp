@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "json/escapes.h"
 #include "platform/text.h"
 
 namespace rared::json {
@@ -66,14 +67,7 @@ std::size_t plain_run_end(std::string_view text, std::size_t pos) {
 // The byte each one-letter escape stands for; 0 after any other letter.
 constexpr std::array<char, 256> make_escapes() {
   std::array<char, 256> t{};
-  t['"'] = '"';
-  t['\\'] = '\\';
-  t['/'] = '/';
-  t['b'] = '\b';
-  t['f'] = '\f';
-  t['n'] = '\n';
-  t['r'] = '\r';
-  t['t'] = '\t';
+  for (const auto& [letter, byte] : kLetterEscapes) t[static_cast<unsigned char>(letter)] = byte;
   return t;
 }
 constexpr std::array<char, 256> kEscapes = make_escapes();
@@ -133,58 +127,6 @@ bool magnitude_is_large(std::string_view t) {
 
 }  // namespace
 
-std::string Number::describe() const {
-  switch (kind) {
-    case Kind::UInt:
-      return describe_unsigned(u);
-    case Kind::Int:
-      return describe_integer(i);
-    case Kind::Float:
-      return describe_float(f);
-  }
-  return {};
-}
-
-Value Number::to_value() const {
-  switch (kind) {
-    case Kind::UInt:
-      return Value(u);
-    case Kind::Int:
-      return Value(i);
-    case Kind::Float:
-      return Value(f);
-  }
-  return Value();
-}
-
-Value Scalar::to_value() const {
-  switch (kind) {
-    case Kind::Null:
-      return Value();
-    case Kind::Bool:
-      return Value(boolean);
-    case Kind::Number:
-      return number.to_value();
-    case Kind::String:
-      break;
-  }
-  return Value(text);
-}
-
-std::string Scalar::describe() const {
-  switch (kind) {
-    case Kind::Null:
-      return "null";
-    case Kind::Bool:
-      return boolean ? "boolean `true`" : "boolean `false`";
-    case Kind::Number:
-      return number.describe();
-    case Kind::String:
-      return describe_string(text);
-  }
-  return {};
-}
-
 Reader::Reader(std::string_view text) : text_(text) {}
 
 bool Reader::fail_at(std::size_t index, std::string_view message) {
@@ -205,19 +147,12 @@ bool Reader::fail_in_object(std::string_view message) {
   return fail(message);
 }
 
-std::size_t Reader::error_line() const {
-  return 1 + static_cast<std::size_t>(
-                 std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(err_index_), '\n'));
-}
-
-std::size_t Reader::error_column() const {
-  std::size_t nl = text_.substr(0, err_index_).rfind('\n');
-  std::size_t start = nl == std::string_view::npos ? 0 : nl + 1;
-  return err_index_ - start;
-}
-
 std::string Reader::error_text() const {
-  return message_ + " at line " + std::to_string(error_line()) + " column " + std::to_string(error_column());
+  const std::string_view before = text_.substr(0, err_index_);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t nl = before.rfind('\n');
+  const std::size_t column = nl == std::string_view::npos ? err_index_ : err_index_ - nl - 1;
+  return message_ + " at line " + std::to_string(line) + " column " + std::to_string(column);
 }
 
 int Reader::peek_past_white() {
@@ -247,7 +182,7 @@ bool Reader::parse_ident(std::string_view rest) {
   return true;
 }
 
-bool Reader::parse_number(Number& out) {
+bool Reader::parse_number(Value& out) {
   const std::size_t n = text_.size();
   const std::size_t start = pos_;
   bool positive = true;
@@ -304,18 +239,15 @@ bool Reader::parse_number(Number& out) {
   if (!is_float && !beyond_u64) {
     constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
     if (positive) {
-      out.kind = Number::Kind::UInt;
-      out.u = sig;
+      out = Value(sig);
       return true;
     }
     if (sig == 0) {
-      out.kind = Number::Kind::Float;
-      out.f = -0.0;
+      out = Value(-0.0);
       return true;
     }
     if (sig <= kMinMagnitude) {
-      out.kind = Number::Kind::Int;
-      out.i = sig == kMinMagnitude ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(sig);
+      out = Value(sig == kMinMagnitude ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(sig));
       return true;
     }
   }
@@ -323,16 +255,14 @@ bool Reader::parse_number(Number& out) {
   double d = 0.0;
   auto r = std::from_chars(token.data(), token.data() + token.size(), d);
   if (r.ec == std::errc() && std::isfinite(d)) {
-    out.kind = Number::Kind::Float;
-    out.f = d;
+    out = Value(d);
     return true;
   }
   if ((r.ec == std::errc() && std::isinf(d)) || magnitude_is_large(token)) {
     return fail(syntax::kNumberOutOfRange);
   }
   // Below the smallest double: reads as zero of the number's sign.
-  out.kind = Number::Kind::Float;
-  out.f = positive ? 0.0 : -0.0;
+  out = Value(positive ? 0.0 : -0.0);
   return true;
 }
 
@@ -480,44 +410,34 @@ bool Reader::parse_str_rest(std::string_view& out, bool keep, std::size_t start)
   }
 }
 
-bool Reader::read_scalar(Scalar& out) {
-  if (failed_) return false;
-  switch (peek()) {
+// The scalar at the position (peek() has seen its first byte). Passing over
+// (Keep false) builds nothing and checks numbers less (see skip_value).
+template <bool Keep>
+bool Reader::scalar_at(Scalar& out) {
+  const int c = peek();
+  out.is_string = false;
+  switch (c) {
     case 'n':
       bump();
-      out.kind = Scalar::Kind::Null;
+      out.value = Value();
       return parse_ident("ull");
     case 't':
-      bump();
-      out.kind = Scalar::Kind::Bool;
-      out.boolean = true;
-      return parse_ident("rue");
     case 'f':
       bump();
-      out.kind = Scalar::Kind::Bool;
-      out.boolean = false;
-      return parse_ident("alse");
-    case '-':
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-      out.kind = Scalar::Kind::Number;
-      return parse_number(out.number);
+      out.value = Value(c == 't');
+      return parse_ident(c == 't' ? "rue" : "alse");
     case '"':
       bump();
-      out.kind = Scalar::Kind::String;
-      return parse_str(out.text, true);
+      out.is_string = true;
+      return parse_str(out.text, Keep);
     default:
-      return fail_peek(syntax::kExpectedValue);
+      if (c != '-' && !is_digit(static_cast<char>(c))) return fail_peek(syntax::kExpectedValue);
+      if constexpr (Keep) return parse_number(out.value);
+      return skip_number();
   }
 }
+
+bool Reader::read_scalar(Scalar& out) { return !failed_ && scalar_at<true>(out); }
 
 bool Reader::invalid_type(std::string_view expected) {
   if (failed_) return false;
@@ -526,42 +446,27 @@ bool Reader::invalid_type(std::string_view expected) {
   // just after it like a scalar's.
   if (c == '[' || c == '{') return skip_value() && fail(json::invalid_type(c == '[' ? "sequence" : "map", expected));
   Scalar found;
-  return read_scalar(found) && fail(json::invalid_type(found.describe(), expected));
+  return read_scalar(found) && fail(json::invalid_type(describe_found(found.take()), expected));
 }
 
 bool Reader::read_bool(bool& out, std::string_view expected) {
-  if (failed_) return false;
-  int c = peek();
-  if (c < 0) return fail_peek(syntax::kEofValue);
-  if (c == 't') {
-    bump();
-    out = true;
-    return parse_ident("rue");
-  }
-  if (c == 'f') {
-    bump();
-    out = false;
-    return parse_ident("alse");
-  }
-  return invalid_type(expected);
+  const int c = peek_value();
+  if (c != 't' && c != 'f') return c >= 0 && invalid_type(expected);
+  bump();
+  out = c == 't';
+  return parse_ident(out ? "rue" : "alse");
 }
 
 bool Reader::read_null(std::string_view expected) {
-  if (failed_) return false;
-  int c = peek();
-  if (c < 0) return fail_peek(syntax::kEofValue);
-  if (c == 'n') {
-    bump();
-    return parse_ident("ull");
-  }
-  return invalid_type(expected);
+  const int c = peek_value();
+  if (c != 'n') return c >= 0 && invalid_type(expected);
+  bump();
+  return parse_ident("ull");
 }
 
 bool Reader::read_str(std::string_view& out, std::string_view expected) {
-  if (failed_) return false;
-  int c = peek();
-  if (c < 0) return fail_peek(syntax::kEofValue);
-  if (c != '"') return invalid_type(expected);
+  const int c = peek_value();
+  if (c != '"') return c >= 0 && invalid_type(expected);
   bump();
   return parse_str(out, true);
 }
@@ -573,23 +478,16 @@ bool Reader::read_string(std::string& out, std::string_view expected) {
   return true;
 }
 
-bool Reader::read_number(Number& out, std::string_view expected) {
-  if (failed_) return false;
-  int c = peek();
-  if (c < 0) return fail_peek(syntax::kEofValue);
-  if (c == '-' || is_digit(static_cast<char>(c))) return parse_number(out);
-  return invalid_type(expected);
-}
-
-bool Reader::enter() {
-  if (--depth_left_ == 0) return fail_peek(syntax::kRecursionLimit);
-  return true;
+bool Reader::read_number(Value& out, std::string_view expected) {
+  const int c = peek_value();
+  if (c != '-' && !is_digit(static_cast<char>(c))) return c >= 0 && invalid_type(expected);
+  return parse_number(out);
 }
 
 bool Reader::begin_array() {
   if (failed_) return false;
   peek();
-  if (!enter()) return false;
+  if (--depth_left_ == 0) return fail_peek(syntax::kRecursionLimit);
   bump();
   return true;
 }
@@ -673,11 +571,7 @@ bool Reader::end_object() {
   return fail_peek(c < 0 ? syntax::kEofObject : syntax::kTrailingCharacters);
 }
 
-bool Reader::read_value(Value& out) {
-  if (failed_) return false;
-  if (peek() < 0) return fail_peek(syntax::kEofValue);
-  return read_value_at(out);
-}
+bool Reader::read_value(Value& out) { return peek_value() >= 0 && read_value_at(out); }
 
 bool Reader::read_value_at(Value& out) {
   switch (peek()) {
@@ -727,8 +621,8 @@ bool Reader::read_value_at(Value& out) {
     }
     default: {
       Scalar scalar;
-      if (!read_scalar(scalar)) return false;
-      out = scalar.to_value();
+      if (!scalar_at<true>(scalar)) return false;
+      out = scalar.take();
       return true;
     }
   }
@@ -756,51 +650,18 @@ bool Reader::skip_value() {
   if (failed_) return false;
   std::string stack;  // the frames enclosing `enclosing`
   char enclosing = 0;
+  Scalar passed;
   for (;;) {
     int c = peek();
     if (c < 0) return fail_peek(syntax::kEofValue);
     char frame = 0;
-    switch (c) {
-      case 'n':
-        bump();
-        if (!parse_ident("ull")) return false;
-        break;
-      case 't':
-        bump();
-        if (!parse_ident("rue")) return false;
-        break;
-      case 'f':
-        bump();
-        if (!parse_ident("alse")) return false;
-        break;
-      case '-':
-      case '0':
-      case '1':
-      case '2':
-      case '3':
-      case '4':
-      case '5':
-      case '6':
-      case '7':
-      case '8':
-      case '9':
-        if (!skip_number()) return false;
-        break;
-      case '"': {
-        bump();
-        std::string_view s;
-        if (!parse_str(s, false)) return false;
-        break;
-      }
-      case '[':
-      case '{':
-        if (enclosing != 0) stack.push_back(enclosing);
-        enclosing = 0;
-        bump();
-        frame = static_cast<char>(c);
-        break;
-      default:
-        return fail_peek(syntax::kExpectedValue);
+    if (c == '[' || c == '{') {
+      if (enclosing != 0) stack.push_back(enclosing);
+      enclosing = 0;
+      bump();
+      frame = static_cast<char>(c);
+    } else if (!scalar_at<false>(passed)) {
+      return false;
     }
     bool accept_comma = false;
     if (frame != 0) {
@@ -854,7 +715,6 @@ bool Reader::skip_value() {
 }
 
 bool read_variant_tag(Reader& r, std::span<const std::string_view> names, std::size_t& index, bool& object_form) {
-  if (r.failed()) return false;
   auto lookup = [&](std::string_view s) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (names[i] == s) {
@@ -864,8 +724,8 @@ bool read_variant_tag(Reader& r, std::span<const std::string_view> names, std::s
     }
     return r.fail(unknown_variant(s, names));
   };
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
+  const int c = r.peek_value();
+  if (c < 0) return false;
   std::string_view s;
   if (c == '"') {
     object_form = false;

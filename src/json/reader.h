@@ -31,29 +31,16 @@
 
 namespace rared::json {
 
-// A JSON number as read: an integer when it has neither fraction nor exponent
-// and fits a signed or unsigned 64-bit integer, else a 64-bit float (-0, 1.0
-// and 5e0 are floats).
-struct Number {
-  enum class Kind : std::uint8_t { UInt, Int, Float };
-  Kind kind = Kind::UInt;
-  std::uint64_t u = 0;           // Kind::UInt
-  std::int64_t i = 0;            // Kind::Int (always negative)
-  double f = 0.0;                // Kind::Float
-  std::string describe() const;  // "integer `5`", "floating point `1.5`"
-  Value to_value() const;
-};
-
-// A scalar as read: null, a boolean, a number or a string.
+// A scalar as read: null, a boolean or a number in `value` (an integer when
+// it has neither fraction nor exponent and fits a signed or unsigned 64-bit
+// integer, else a 64-bit float: -0, 1.0 and 5e0 are floats), or a string in
+// `text` (escapes resolved; valid until the next string is read).
 struct Scalar {
-  enum class Kind : std::uint8_t { Null, Bool, Number, String };
-  Kind kind = Kind::Null;
-  bool boolean = false;   // Kind::Bool
-  Number number;          // Kind::Number
-  std::string_view text;  // Kind::String, escapes resolved; valid until the next string is read
-  // As a failure names it: "null", "boolean `true`", "integer `5`", "string \"x\"".
-  std::string describe() const;
-  Value to_value() const;
+  Value value;
+  bool is_string = false;
+  std::string_view text;
+  // The scalar as a Value, moved out.
+  Value take() { return is_string ? Value(text) : std::move(value); }
 };
 
 class Reader {
@@ -65,8 +52,6 @@ class Reader {
   // --- Failure state -------------------------------------------------------
   bool failed() const { return failed_; }
   const std::string& message() const { return message_; }
-  std::size_t error_line() const;
-  std::size_t error_column() const;
   // The message followed by " at line {} column {}".
   std::string error_text() const;
 
@@ -91,6 +76,14 @@ class Reader {
     }
     return peek_past_white();
   }
+  // Like peek(), but fails with "EOF while parsing a value" at the end of the
+  // text: -1 then means the reader has failed (as it does when it had already).
+  int peek_value() {
+    if (failed_) return -1;
+    const int c = peek();
+    if (c < 0) fail_peek(syntax::kEofValue);
+    return c;
+  }
   // Consumes one byte (the one peek() returned).
   void bump() { ++pos_; }
   std::size_t offset() const { return pos_; }
@@ -105,7 +98,7 @@ class Reader {
   // string is read.
   bool read_str(std::string_view& out, std::string_view expected = "a string");
   bool read_string(std::string& out, std::string_view expected = "a string");
-  bool read_number(Number& out, std::string_view expected);
+  bool read_number(Value& out, std::string_view expected);
   // JSON null (a unit value).
   bool read_null(std::string_view expected = "unit");
   // The next value when it is a scalar, read with every check read_value
@@ -147,10 +140,11 @@ class Reader {
  private:
   bool fail_at(std::size_t index, std::string_view message);
   int peek_past_white();
-  bool enter();
   bool separator(bool& first, int close, std::string_view eof, std::string_view comma_or_end, int& c, bool& has);
   bool parse_ident(std::string_view rest);
-  bool parse_number(Number& out);
+  template <bool Keep>
+  bool scalar_at(Scalar& out);
+  bool parse_number(Value& out);
   bool skip_number();
   bool parse_str(std::string_view& out, bool keep);  // after the opening quote
   bool parse_str_rest(std::string_view& out, bool keep, std::size_t start);
@@ -206,11 +200,14 @@ bool each_element(Reader& r, OnElement on_element) {
   return r.end_array();
 }
 
-// Reads an object member by member (the reader stands at its '{'): on_member
-// is called with the member's name (valid until the next string is read) and
-// the reader at its value, which it must read or pass over.
-template <class OnMember>
-bool each_member(Reader& r, OnMember on_member) {
+// Reads an object member by member (the reader stands at its '{'). For each
+// member, on_key(key) sees the name before its colon, so a name it refuses (a
+// repeated or bad one, failed with fail_in_object) is reported where the
+// reading of the name stopped; then on_value() is called with the reader at
+// the member's value, which it must read or pass over. The key view lives
+// until the next string is read.
+template <class OnKey, class OnValue>
+bool each_member(Reader& r, OnKey on_key, OnValue on_value) {
   if (!r.begin_object()) return false;
   bool first = true;
   for (;;) {
@@ -218,11 +215,25 @@ bool each_member(Reader& r, OnMember on_member) {
     std::string_view key;
     if (!r.next_key(first, key, has)) return false;
     if (!has) break;
-    if (!r.colon()) return false;
+    if (!on_key(key) || !r.colon()) return false;
     if (r.peek() < 0) return r.fail_peek(syntax::kEofValue);
-    if (!on_member(key)) return false;
+    if (!on_value()) return false;
   }
   return r.end_object();
+}
+
+// The same with one callback, on_member(key), called with the reader at the
+// member's value.
+template <class OnMember>
+bool each_member(Reader& r, OnMember on_member) {
+  std::string_view name;
+  return each_member(
+      r,
+      [&](std::string_view key) {
+        name = key;
+        return true;
+      },
+      [&] { return on_member(name); });
 }
 
 // A whole text as one JSON value: the nesting budget of 128, white space only

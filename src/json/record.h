@@ -55,12 +55,13 @@
 // Members of the codecs: bool, every integer width (u8 ... i64: "invalid
 // value" when out of range, "invalid type" for floats and other kinds), float
 // and double, std::string, json::Value (any JSON value), json::Uuid,
-// std::optional<T>, std::vector<T>, std::array<T, N>, std::map<std::string or
-// Uuid, T>, declared records and enumerations.
+// std::optional<T>, std::vector<T>, std::array<T, N>, std::map or std::unordered_map
+// keyed by std::string or Uuid, declared records and enumerations.
 
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -179,24 +180,12 @@ inline bool value_error(std::string& error, std::string message) {
   return false;
 }
 
-// A Value that is a number, as the reader would have classified it.
-inline Number number_of(const Value& v) {
-  Number n;
-  switch (v.kind()) {
-    case Kind::UInt:
-      n.kind = Number::Kind::UInt;
-      n.u = v.as_u64();
-      break;
-    case Kind::Int:
-      n.kind = Number::Kind::Int;
-      n.i = v.as_i64();
-      break;
-    default:
-      n.kind = Number::Kind::Float;
-      n.f = v.as_f64();
-      break;
-  }
-  return n;
+// Runs a check that reports its fault as text (a codec's from_value, a key's
+// parse) on what was just read; the reader fails with that text just after it.
+template <class Check>
+bool check_read(Reader& r, Check check) {
+  std::string error;
+  return check(error) || r.fail(error);
 }
 
 template <>
@@ -229,37 +218,24 @@ constexpr std::string_view integer_name() {
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 8) struct Codec<T> {
   static constexpr std::string_view expecting = integer_name<T>();
-  static bool from_number(const Number& n, T& out, std::string& error) {
-    switch (n.kind) {
-      case Number::Kind::UInt:
-        if (n.u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-          out = static_cast<T>(n.u);
-          return true;
-        }
-        return value_error(error, invalid_value(describe_unsigned(n.u), expecting));
-      case Number::Kind::Int:
-        if constexpr (std::is_signed_v<T>) {
-          if (n.i >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
-            out = static_cast<T>(n.i);
-            return true;
-          }
-        }
-        return value_error(error, invalid_value(describe_integer(n.i), expecting));
-      case Number::Kind::Float:
-        break;
-    }
-    return value_error(error, invalid_type(describe_float(n.f), expecting));
-  }
   static bool read(Reader& r, T& out) {
-    Number n;
-    if (!r.read_number(n, expecting)) return false;
-    std::string error;
-    if (!from_number(n, out, error)) return r.fail(error);
-    return true;
+    Value n;
+    return r.read_number(n, expecting) && check_read(r, [&](std::string& error) { return from_value(n, out, error); });
   }
   static bool from_value(const Value& v, T& out, std::string& error) {
-    if (!v.is_number()) return value_error(error, invalid_type(describe_found(v), expecting));
-    return from_number(number_of(v), out, error);
+    if (v.kind() == Kind::UInt && v.as_u64() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+      out = static_cast<T>(v.as_u64());
+      return true;
+    }
+    if constexpr (std::is_signed_v<T>) {
+      if (v.kind() == Kind::Int && v.as_i64() >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
+        out = static_cast<T>(v.as_i64());
+        return true;
+      }
+    }
+    // An integer out of range has the right type but the wrong value.
+    if (v.is_int()) return value_error(error, invalid_value(describe_found(v), expecting));
+    return value_error(error, invalid_type(describe_found(v), expecting));
   }
   static void write(std::string& out, T v) {
     if constexpr (std::is_signed_v<T>) {
@@ -270,18 +246,6 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 8) st
   }
 };
 
-inline double number_to_f64(const Number& n) {
-  switch (n.kind) {
-    case Number::Kind::UInt:
-      return static_cast<double>(n.u);
-    case Number::Kind::Int:
-      return static_cast<double>(n.i);
-    case Number::Kind::Float:
-      return n.f;
-  }
-  return 0.0;
-}
-
 // Nearest 32-bit float; beyond the 32-bit range the value is infinite.
 inline float narrow_to_f32(double d) {
   constexpr double kOverflow = 3.4028235677973366e38;  // halfway past the largest float
@@ -291,38 +255,34 @@ inline float narrow_to_f32(double d) {
   return static_cast<float>(d);
 }
 
-template <>
-struct Codec<double> {
-  static constexpr std::string_view expecting = "f64";
-  static bool read(Reader& r, double& out) {
-    Number n;
+template <std::floating_point F>
+struct Codec<F> {
+  static constexpr std::string_view expecting = sizeof(F) == sizeof(float) ? "f32" : "f64";
+  static F narrow(double d) {
+    if constexpr (sizeof(F) == sizeof(float)) {
+      return narrow_to_f32(d);
+    } else {
+      return d;
+    }
+  }
+  static bool read(Reader& r, F& out) {
+    Value n;
     if (!r.read_number(n, expecting)) return false;
-    out = number_to_f64(n);
+    out = narrow(n.as_f64());
     return true;
   }
-  static bool from_value(const Value& v, double& out, std::string& error) {
+  static bool from_value(const Value& v, F& out, std::string& error) {
     if (!v.is_number()) return value_error(error, invalid_type(describe_found(v), expecting));
-    out = v.as_f64();
+    out = narrow(v.as_f64());
     return true;
   }
-  static void write(std::string& out, double v) { append_f64(out, v); }
-};
-
-template <>
-struct Codec<float> {
-  static constexpr std::string_view expecting = "f32";
-  static bool read(Reader& r, float& out) {
-    Number n;
-    if (!r.read_number(n, expecting)) return false;
-    out = narrow_to_f32(number_to_f64(n));
-    return true;
+  static void write(std::string& out, F v) {
+    if constexpr (sizeof(F) == sizeof(float)) {
+      append_f32(out, v);
+    } else {
+      append_f64(out, v);
+    }
   }
-  static bool from_value(const Value& v, float& out, std::string& error) {
-    if (!v.is_number()) return value_error(error, invalid_type(describe_found(v), expecting));
-    out = narrow_to_f32(v.as_f64());
-    return true;
-  }
-  static void write(std::string& out, float v) { append_f32(out, v); }
 };
 
 template <>
@@ -361,10 +321,7 @@ struct Codec<Uuid> {
   }
   static bool read(Reader& r, Uuid& out) {
     std::string_view s;
-    if (!r.read_str(s, expecting)) return false;
-    std::string error;
-    if (!parse(s, out, error)) return r.fail(error);
-    return true;
+    return r.read_str(s, expecting) && check_read(r, [&](std::string& error) { return parse(s, out, error); });
   }
   static bool from_value(const Value& v, Uuid& out, std::string& error) {
     if (!v.is_string()) return value_error(error, invalid_type(describe_found(v), expecting));
@@ -405,9 +362,8 @@ template <class T>
 struct Codec<std::vector<T>> {
   static constexpr std::string_view expecting = "a sequence";
   static bool read(Reader& r, std::vector<T>& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
+    const int c = r.peek_value();
+    if (c < 0) return false;
     if (c != '[') return r.invalid_type(expecting);
     out.clear();
     return each_element(r, [&] {
@@ -441,9 +397,8 @@ template <class T, std::size_t N>
 struct Codec<std::array<T, N>> {
   static std::string expecting() { return "an array of length " + std::to_string(N); }
   static bool read(Reader& r, std::array<T, N>& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
+    const int c = r.peek_value();
+    if (c < 0) return false;
     if (c != '[') return r.invalid_type(expecting());
     if (!r.begin_array()) return false;
     bool first = true;
@@ -495,32 +450,37 @@ struct MapKey<Uuid> {
   static std::string text(const Uuid& k) { return uuid_to_string(k); }
 };
 
-template <class K, class T, class Cmp>
-struct Codec<std::map<K, T, Cmp>> {
+// Maps (std::map, std::unordered_map) whose keys are text or UUIDs: an
+// object, one member a key.
+template <class Map>
+concept KeyedMap = requires {
+  typename Map::mapped_type;
+  &MapKey<typename Map::key_type>::text;
+};
+
+template <KeyedMap Map>
+struct Codec<Map> {
   static constexpr std::string_view expecting = "a map";
-  using Map = std::map<K, T, Cmp>;
+  using K = typename Map::key_type;
+  using T = typename Map::mapped_type;
   static bool read(Reader& r, Map& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
+    const int c = r.peek_value();
+    if (c < 0) return false;
     if (c != '{') return r.invalid_type(expecting);
-    if (!r.begin_object()) return false;
     out.clear();
-    bool first = true;
-    for (;;) {
-      bool has = false;
-      std::string_view key;
-      if (!r.next_key(first, key, has)) return false;
-      if (!has) break;
-      K k{};
-      std::string error;
-      if (!MapKey<K>::parse(key, k, error)) return r.fail_in_object(error);
-      if (!r.colon()) return false;
-      T v{};
-      if (!Codec<T>::read(r, v)) return false;
-      out.insert_or_assign(std::move(k), std::move(v));  // a repeated key replaces the earlier value
-    }
-    return r.end_object();
+    K k{};
+    return each_member(
+        r,
+        [&](std::string_view key) {
+          std::string error;
+          return MapKey<K>::parse(key, k, error) || r.fail_in_object(error);
+        },
+        [&] {
+          T v{};
+          if (!Codec<T>::read(r, v)) return false;
+          out.insert_or_assign(std::move(k), std::move(v));  // a repeated key replaces the earlier value
+          return true;
+        });
   }
   static bool from_value(const Value& v, Map& out, std::string& error) {
     if (!v.is_object()) return value_error(error, invalid_type(describe_found(v), expecting));
@@ -651,6 +611,14 @@ struct Codec<T> {
     return true;
   }
 
+  // The first Required field that `seen` lacks, in declaration order.
+  static std::optional<std::string_view> first_missing(const std::bitset<N>& seen) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!seen[i] && kNeeds[i] == Need::Required) return kKeys[i];
+    }
+    return std::nullopt;
+  }
+
   template <std::size_t I>
   static bool read_one(Reader& r, T& out) {
     const auto& f = std::get<I>(Record<T>::fields);
@@ -677,39 +645,30 @@ struct Codec<T> {
   static constexpr std::array<FromFn, N> kFromValues = from_values(std::make_index_sequence<N>{});
 
   static bool read(Reader& r, T& out) {
-    if (r.failed()) return false;
-    int c = r.peek();
-    if (c < 0) return r.fail_peek(syntax::kEofValue);
+    const int c = r.peek_value();
+    if (c < 0) return false;
     if (c == '{') return read_object(r, out);
     if (c == '[') return read_array(r, out);
     return r.invalid_type(record_expecting<T>());
   }
 
   static bool read_object(Reader& r, T& out) {
-    if (!r.begin_object()) return false;
     std::bitset<N> seen;
-    bool first = true;
+    std::size_t index = npos;
     std::size_t next = 0;  // where the search for the next member starts
-    for (;;) {
-      bool has = false;
-      std::string_view key;
-      if (!r.next_key(first, key, has)) return false;
-      if (!has) break;
-      const std::size_t index = find(key, next);
-      if (index == npos) {
-        if (!r.colon() || !r.skip_value()) return false;
-        continue;
-      }
-      if (seen[index]) return r.fail_in_object(duplicate_field(kKeys[index]));
-      seen[index] = true;
-      next = index + 1 < N ? index + 1 : 0;
-      if (!r.colon()) return false;
-      if (!kReaders[index](r, out)) return false;
-    }
-    if (!r.end_object()) return false;
-    for (std::size_t i = 0; i < N; ++i) {
-      if (!seen[i] && kNeeds[i] == Need::Required) return r.fail(missing_field(kKeys[i]));
-    }
+    const bool read = each_member(
+        r,
+        [&](std::string_view key) {
+          index = find(key, next);
+          if (index == npos) return true;
+          if (seen[index]) return r.fail_in_object(duplicate_field(kKeys[index]));
+          seen[index] = true;
+          next = index + 1 < N ? index + 1 : 0;
+          return true;
+        },
+        [&] { return index == npos ? r.skip_value() : kReaders[index](r, out); });
+    if (!read) return false;
+    if (const auto missing = first_missing(seen)) return r.fail(missing_field(*missing));
     return true;
   }
 
@@ -738,9 +697,7 @@ struct Codec<T> {
         seen[index] = true;
         if (!kFromValues[index](item, out, error)) return false;
       }
-      for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i] && kNeeds[i] == Need::Required) return value_error(error, missing_field(kKeys[i]));
-      }
+      if (const auto missing = first_missing(seen)) return value_error(error, missing_field(*missing));
       return true;
     }
     if (v.is_array()) {

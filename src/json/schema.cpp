@@ -6,23 +6,24 @@ namespace rared::json {
 
 namespace {
 
-Value typed(std::string_view type) {
+Value typed(std::string_view type, std::string_view format = {}) {
   Value s = Value::object();
   s.set("type", Value(type));
+  if (!format.empty()) s.set("format", Value(format));
+  return s;
+}
+
+// {"type": "string", "const": NAME}
+Value const_string(std::string_view name) {
+  Value s = typed("string");
+  s.set("const", Value(name));
   return s;
 }
 
 Value integer(std::string_view format, std::optional<std::uint64_t> maximum, bool unsigned_) {
-  Value s = typed("integer");
-  s.set("format", Value(format));
+  Value s = typed("integer", format);
   if (unsigned_) s.set("minimum", Value(0u));
   if (maximum) s.set("maximum", Value(*maximum));
-  return s;
-}
-
-Value number(std::string_view format) {
-  Value s = typed("number");
-  s.set("format", Value(format));
   return s;
 }
 
@@ -51,6 +52,12 @@ void make_object(Value& schema) {
   if (!schema.is_object()) schema = Value::object();
 }
 
+// The keyword KEY of an object schema, set to EMPTY first when absent.
+Value& keyword(Value& schema, std::string_view key, Value empty) {
+  Value* k = schema.find(key);
+  return k != nullptr ? *k : schema.set(std::string(key), std::move(empty));
+}
+
 }  // namespace
 
 Value SchemaBuilder::reference(std::string_view name) {
@@ -70,14 +77,10 @@ Value uint_schema() { return integer("uint", std::nullopt, true); }
 Value u128_schema() { return integer("uint128", std::nullopt, true); }
 Value i32_schema() { return integer("int32", std::nullopt, false); }
 Value i64_schema() { return integer("int64", std::nullopt, false); }
-Value f32_schema() { return number("float"); }
-Value f64_schema() { return number("double"); }
+Value f32_schema() { return typed("number", "float"); }
+Value f64_schema() { return typed("number", "double"); }
 Value string_schema() { return typed("string"); }
-Value uuid_schema() {
-  Value s = typed("string");
-  s.set("format", Value("uuid"));
-  return s;
-}
+Value uuid_schema() { return typed("string", "uuid"); }
 Value any_schema() { return Value(true); }
 
 Value array_schema(Value items) {
@@ -117,14 +120,8 @@ Value record_schema() { return typed("object"); }
 
 void insert_property(Value& record, std::string_view key, bool optional, Value member) {
   make_object(record);
-  Value* props = record.find("properties");
-  if (props == nullptr) props = &record.set("properties", Value::object());
-  props->set(std::string(key), std::move(member));
-  if (!optional) {
-    Value* req = record.find("required");
-    if (req == nullptr) req = &record.set("required", Value::array());
-    req->push(Value(key));
-  }
+  keyword(record, "properties", Value::object()).set(std::string(key), std::move(member));
+  if (!optional) keyword(record, "required", Value::array()).push(Value(key));
 }
 
 void insert_description(Value& schema, std::string_view text) {
@@ -143,13 +140,11 @@ void embed(Value& outer, const Value& inner) {
   if (!inner.is_object()) return;
   for (const auto& [key, val] : inner.as_object()) {
     if (key == "properties" && val.is_object()) {
-      Value* props = outer.find("properties");
-      if (props == nullptr) props = &outer.set("properties", Value::object());
-      for (const auto& [k, v] : val.as_object()) props->set(k, v);
+      Value& props = keyword(outer, "properties", Value::object());
+      for (const auto& [k, v] : val.as_object()) props.set(k, v);
     } else if (key == "required" && val.is_array()) {
-      Value* req = outer.find("required");
-      if (req == nullptr) req = &outer.set("required", Value::array());
-      for (const Value& r : val.as_array()) req->push(r);
+      Value& req = keyword(outer, "required", Value::array());
+      for (const Value& r : val.as_array()) req.push(r);
     } else if (outer.find(key) == nullptr) {
       outer.set(key, val);
     }
@@ -173,8 +168,7 @@ Value EnumSchema::finish(std::string_view doc) const {
     if (u.doc.empty()) {
       plain.push(Value(u.name));
     } else {
-      Value c = typed("string");
-      c.set("const", Value(u.name));
+      Value c = const_string(u.name);
       c.set("description", Value(u.doc));
       documented.push(std::move(c));
     }
@@ -206,10 +200,8 @@ Value EnumSchema::finish(std::string_view doc) const {
 }
 
 Value tagged_variant_schema(std::string_view tag_key, std::string_view name) {
-  Value tag = typed("string");
-  tag.set("const", Value(name));
   Value v = record_schema();
-  insert_property(v, tag_key, false, std::move(tag));
+  insert_property(v, tag_key, false, const_string(name));
   return v;
 }
 

@@ -218,54 +218,35 @@ struct NamedSchema {
   static Value build(SchemaBuilder& b) { return b.subschema(Derived::name, &Derived::json_schema); }
 };
 
-template <>
-struct SchemaOf<bool> {
-  static Value build(SchemaBuilder&) { return bool_schema(); }
+// Types whose schema is always written in place, by one of the functions above.
+template <Value (*Schema)()>
+struct PlainSchema {
+  static Value build(SchemaBuilder&) { return Schema(); }
 };
 template <>
-struct SchemaOf<std::uint8_t> {
-  static Value build(SchemaBuilder&) { return u8_schema(); }
-};
+struct SchemaOf<bool> : PlainSchema<bool_schema> {};
 template <>
-struct SchemaOf<std::uint16_t> {
-  static Value build(SchemaBuilder&) { return u16_schema(); }
-};
+struct SchemaOf<std::uint8_t> : PlainSchema<u8_schema> {};
 template <>
-struct SchemaOf<std::uint32_t> {
-  static Value build(SchemaBuilder&) { return u32_schema(); }
-};
+struct SchemaOf<std::uint16_t> : PlainSchema<u16_schema> {};
 template <>
-struct SchemaOf<std::uint64_t> {
-  static Value build(SchemaBuilder&) { return u64_schema(); }
-};
+struct SchemaOf<std::uint32_t> : PlainSchema<u32_schema> {};
 template <>
-struct SchemaOf<std::int32_t> {
-  static Value build(SchemaBuilder&) { return i32_schema(); }
-};
+struct SchemaOf<std::uint64_t> : PlainSchema<u64_schema> {};
 template <>
-struct SchemaOf<std::int64_t> {
-  static Value build(SchemaBuilder&) { return i64_schema(); }
-};
+struct SchemaOf<std::int32_t> : PlainSchema<i32_schema> {};
 template <>
-struct SchemaOf<float> {
-  static Value build(SchemaBuilder&) { return f32_schema(); }
-};
+struct SchemaOf<std::int64_t> : PlainSchema<i64_schema> {};
 template <>
-struct SchemaOf<double> {
-  static Value build(SchemaBuilder&) { return f64_schema(); }
-};
+struct SchemaOf<float> : PlainSchema<f32_schema> {};
 template <>
-struct SchemaOf<std::string> {
-  static Value build(SchemaBuilder&) { return string_schema(); }
-};
+struct SchemaOf<double> : PlainSchema<f64_schema> {};
 template <>
-struct SchemaOf<Uuid> {
-  static Value build(SchemaBuilder&) { return uuid_schema(); }
-};
+struct SchemaOf<std::string> : PlainSchema<string_schema> {};
 template <>
-struct SchemaOf<Value> {
-  static Value build(SchemaBuilder&) { return any_schema(); }
-};
+struct SchemaOf<Uuid> : PlainSchema<uuid_schema> {};
+template <>
+struct SchemaOf<Value> : PlainSchema<any_schema> {};
 template <class T>
 struct SchemaOf<std::optional<T>> {
   static Value build(SchemaBuilder& b) { return nullable(schema_of<T>(b)); }

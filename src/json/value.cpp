@@ -32,22 +32,6 @@ Array::Array(const Array& other) {
   for (const Value& v : other) emplace_back(v);
 }
 
-Array& Array::operator=(const Array& other) {
-  if (this != &other) {
-    Array copy(other);
-    swap(copy);
-  }
-  return *this;
-}
-
-Array& Array::operator=(Array&& other) noexcept {
-  if (this != &other) {
-    Array gone(std::move(*this));
-    swap(other);
-  }
-  return *this;
-}
-
 Array::~Array() {
   clear();
   std::free(data_);
@@ -244,33 +228,26 @@ const Array kNoElements;
 const Object kNoMembers;
 }  // namespace
 
-const Array& Value::as_array() const {
-  const Array* a = load<const Array*>();
-  return a != nullptr ? *a : kNoElements;
+template <class Block>
+const Block& Value::block_or(const Block& empty) const {
+  const Block* b = load<const Block*>();
+  return b != nullptr ? *b : empty;
 }
 
-Array& Value::as_array() {
-  Array* a = load<Array*>();
-  if (a == nullptr) {
-    a = new Array();
-    store(a);
+template <class Block>
+Block& Value::block() {
+  Block* b = load<Block*>();
+  if (b == nullptr) {
+    b = new Block();
+    store(b);
   }
-  return *a;
+  return *b;
 }
 
-const Object& Value::as_object() const {
-  const Object* o = load<const Object*>();
-  return o != nullptr ? *o : kNoMembers;
-}
-
-Object& Value::as_object() {
-  Object* o = load<Object*>();
-  if (o == nullptr) {
-    o = new Object();
-    store(o);
-  }
-  return *o;
-}
+const Array& Value::as_array() const { return block_or(kNoElements); }
+Array& Value::as_array() { return block<Array>(); }
+const Object& Value::as_object() const { return block_or(kNoMembers); }
+Object& Value::as_object() { return block<Object>(); }
 
 const Value* Value::find(std::string_view key) const {
   if (!is_object()) return nullptr;

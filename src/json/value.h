@@ -129,6 +129,11 @@ class Value {
     if (tag_ >= Tag::Array) destroy_block();
   }
   void destroy_block();
+  // The array or object this value holds; an empty one holds no block.
+  template <class Block>
+  const Block& block_or(const Block& empty) const;
+  template <class Block>
+  Block& block();
 
   alignas(8) unsigned char bytes_[15] = {};  // the payload; an inline string's length is in bytes_[14]
   Tag tag_ = Tag::Null;
@@ -152,8 +157,12 @@ class Array {
   }
   Array(const Array& other);
   Array(Array&& other) noexcept : data_(other.data_), size_(other.size_), cap_(other.cap_) { other.release(); }
-  Array& operator=(const Array& other);
-  Array& operator=(Array&& other) noexcept;
+  // Copy or move: `other` is built from the source, then takes this array's
+  // elements away with it.
+  Array& operator=(Array other) noexcept {
+    swap(other);
+    return *this;
+  }
   ~Array();
 
   std::size_t size() const { return size_; }

@@ -25,16 +25,15 @@ void append_value(std::string& out, const Value& v);       // compact, members i
 void append_bool(std::string& out, bool b);
 void append_u64(std::string& out, std::uint64_t n);
 void append_i64(std::string& out, std::int64_t n);
-void append_f64(std::string& out, double d);  // shortest round-trip form; null when not finite
-
-// The number text of a finite double: 5.0, 0.25, 1e+16, 2.5e-7, -0.0 ("null"
-// when not finite).
+// The shortest digits that read back as the same double: 5.0, 0.25, 1e+16,
+// 2.5e-7, -0.0; null when not finite.
+void append_f64(std::string& out, double d);
+// The same form with the shortest digits that read back as the same 32-bit
+// float (0.1f is written 0.1, 16777216.0f 16777216.0, the largest float
+// 3.4028235e+38).
+void append_f32(std::string& out, float f);
+// The text append_f64 writes.
 std::string format_f64(double d);
-// The same JSON number form with the shortest digits that read back as the
-// same 32-bit float (0.1f is written 0.1, 16777216.0f 16777216.0, the largest
-// float 3.4028235e+38).
-std::string format_f32_as_json(float f);
-void append_f32(std::string& out, float f);  // null when not finite
 
 // Writes one object member by member: '{' on construction, "," between members,
 // '}' on end().

@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     json::Reader reader(text);
     json::Value ignored;
     (void)(reader.read_value(ignored) && reader.finish());
-    fuzz::check(skipper.error_line() == reader.error_line() && skipper.error_column() == reader.error_column(),
-                "skipper and reader stop at the same place", skipper.error_text() + " / " + parsed.error());
+    auto place = [](const std::string& located) { return located.substr(located.rfind(" at line ")); };
+    fuzz::check(place(skipper.error_text()) == place(reader.error_text()), "skipper and reader stop at the same place",
+                skipper.error_text() + " / " + parsed.error());
     return 0;
   }
   fuzz::check(skipped, "skipper refuses what the reader accepts", skipper.error_text());

@@ -297,8 +297,7 @@ TEST(ReaderPositions, ErrorLineAndColumn) {
   Value v;
   EXPECT_FALSE(r.read_value(v));
   EXPECT_EQ(r.message(), "expected value");
-  EXPECT_EQ(r.error_line(), 3u);
-  EXPECT_EQ(r.error_column(), 8u);
+  EXPECT_EQ(r.error_text(), "expected value at line 3 column 8");
 }
 
 }  // namespace
@@ -320,8 +319,9 @@ TEST(ReaderTruncation, EveryPrefixEndsWithAnEofMessageAtTheEnd) {
     EXPECT_EQ(r.message().rfind("EOF while parsing", 0), 0u) << n << ": " << r.message();
     std::size_t nl = prefix.rfind('\n');
     std::size_t line = 1 + static_cast<std::size_t>(std::count(prefix.begin(), prefix.end(), '\n'));
-    EXPECT_EQ(r.error_line(), line) << n;
-    EXPECT_EQ(r.error_column(), nl == std::string::npos ? n : n - nl - 1) << n;
+    const std::size_t column = nl == std::string::npos ? n : n - nl - 1;
+    EXPECT_EQ(r.error_text(), r.message() + " at line " + std::to_string(line) + " column " + std::to_string(column))
+        << n;
     Reader skipper(prefix);
     EXPECT_FALSE(skipper.skip_value() && skipper.finish()) << n;
   }
@@ -357,7 +357,8 @@ TEST(ReaderMutation, DamagedTextNeverCrashes) {
     bool ok = r.read_value(v) && r.finish();
     if (!ok) {
       EXPECT_FALSE(r.message().empty());
-      EXPECT_LE(r.error_column(), text.size());
+      const std::string located = r.error_text();
+      EXPECT_LE(std::stoul(located.substr(located.rfind(' ') + 1)), text.size());
     }
     Reader skipper(text);
     bool skipped = skipper.skip_value() && skipper.finish();

@@ -475,9 +475,9 @@ TEST(HandWrittenCodec, TaggedUnionThroughTheReaderPrimitives) {
 }
 
 TEST(FloatMembers, NarrowedAndWrittenShortest) {
-  EXPECT_EQ(rared::json::format_f32_as_json(0.1f), "0.1");
-  EXPECT_EQ(rared::json::format_f32_as_json(16777216.0f), "16777216.0");
-  EXPECT_EQ(rared::json::format_f32_as_json(3.4028235e38f), "3.4028235e+38");
+  EXPECT_EQ(rared::json::to_json_text(0.1f), "0.1");
+  EXPECT_EQ(rared::json::to_json_text(16777216.0f), "16777216.0");
+  EXPECT_EQ(rared::json::to_json_text(3.4028235e38f), "3.4028235e+38");
   EXPECT_EQ(parse_json_as<float>("1e39").value(), std::numeric_limits<float>::infinity());
   EXPECT_EQ(parse_json_as<float>("-1e39").value(), -std::numeric_limits<float>::infinity());
   EXPECT_EQ(parse_json_as<float>("3.4028235e38").value(), std::numeric_limits<float>::max());
