@@ -81,21 +81,21 @@ bool has_operand(const Cond& c) {
 // {"cond": tag, "value": operand}, members in any order. A value that comes
 // before its tag is held whole and decoded once the tag is known.
 bool read_cond_object(Reader& r, Cond& out) {
-  if (!r.begin_object()) return false;
-  bool first = true;
   bool have_tag = false;
   bool have_value = false;
   bool held_pending = false;
   Cond::Kind kind = Cond::Kind::Type;
   Held held;
-  for (;;) {
-    bool has = false;
-    std::string_view key;
-    if (!r.next_key(first, key, has)) return false;
-    if (!has) break;
+  std::string_view key;
+  auto on_key = [&](std::string_view name) {
+    key = name;
+    if (key == "cond" && have_tag) return r.fail_in_object(duplicate_field("cond"));
+    if (key == "value" && have_value) return r.fail_in_object(duplicate_field("value"));
+    return true;
+  };
+  auto on_value = [&] {
     if (key == "cond") {
-      if (have_tag) return r.fail_in_object(duplicate_field("cond"));
-      if (!r.colon() || !Codec<Cond::Kind>::read(r, kind)) return false;
+      if (!Codec<Cond::Kind>::read(r, kind)) return false;
       have_tag = true;
       out = make_cond(kind);
       if (held_pending) {
@@ -104,21 +104,17 @@ bool read_cond_object(Reader& r, Cond& out) {
         bool ok = std::visit([&](auto& c) { return operand_from_held(held, c, error); }, out.v);
         if (!ok) return r.fail(error);
       }
-    } else if (key == "value") {
-      if (have_value) return r.fail_in_object(duplicate_field("value"));
-      if (!r.colon()) return false;
-      have_value = true;
-      if (have_tag) {
-        if (!std::visit([&](auto& c) { return read_operand(r, c); }, out.v)) return false;
-      } else {
-        if (!read_held(r, held)) return false;
-        held_pending = true;
-      }
-    } else {
-      if (!r.colon() || !r.skip_value()) return false;
+      return true;
     }
-  }
-  if (!r.end_object()) return false;
+    if (key == "value") {
+      have_value = true;
+      if (have_tag) return std::visit([&](auto& c) { return read_operand(r, c); }, out.v);
+      held_pending = true;
+      return read_held(r, held);
+    }
+    return r.skip_value();
+  };
+  if (!json::each_member(r, on_key, on_value)) return false;
   if (!have_tag) return r.fail(missing_field("cond"));
   if (!have_value && has_operand(out)) return r.fail(missing_field("value"));
   return true;

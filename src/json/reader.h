@@ -200,6 +200,24 @@ bool each_element(Reader& r, OnElement on_element) {
   return r.end_array();
 }
 
+// Reads an array of at most n elements (the reader stands at its '['):
+// read_at(i) reads element i. Where the array ends after i < n elements,
+// on_short(i) is called with the reader at the closing bracket: true lets
+// element i be absent, or it fails (consuming the bracket first, so that the
+// fault lies just after the array). More than n elements fail as end_array
+// says.
+template <class ReadAt, class OnShort>
+bool each_fixed_element(Reader& r, std::size_t n, ReadAt read_at, OnShort on_short) {
+  if (!r.begin_array()) return false;
+  bool first = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool has = false;
+    if (!r.next_element(first, has)) return false;
+    if (!(has ? read_at(i) : on_short(i))) return false;
+  }
+  return r.end_array();
+}
+
 // Reads an object member by member (the reader stands at its '{'). For each
 // member, on_key(key) sees the name before its colon, so a name it refuses (a
 // repeated or bad one, failed with fail_in_object) is reported where the

@@ -400,18 +400,12 @@ struct Codec<std::array<T, N>> {
     const int c = r.peek_value();
     if (c < 0) return false;
     if (c != '[') return r.invalid_type(expecting());
-    if (!r.begin_array()) return false;
-    bool first = true;
-    for (std::size_t i = 0; i < N; ++i) {
-      bool has = false;
-      if (!r.next_element(first, has)) return false;
-      if (!has) {
-        r.bump();  // the closing bracket
-        return r.fail(invalid_length(i, expecting()));
-      }
-      if (!Codec<T>::read(r, out[i])) return false;
-    }
-    return r.end_array();
+    return each_fixed_element(
+        r, N, [&](std::size_t i) { return Codec<T>::read(r, out[i]); },
+        [&](std::size_t i) {
+          r.bump();  // the closing bracket
+          return r.fail(invalid_length(i, expecting()));
+        });
   }
   static bool from_value(const Value& v, std::array<T, N>& out, std::string& error) {
     if (!v.is_array()) return value_error(error, invalid_type(describe_found(v), expecting()));
@@ -673,19 +667,13 @@ struct Codec<T> {
   }
 
   static bool read_array(Reader& r, T& out) {
-    if (!r.begin_array()) return false;
-    bool first = true;
-    for (std::size_t i = 0; i < N; ++i) {
-      bool has = false;
-      if (!r.next_element(first, has)) return false;
-      if (!has) {
-        if (kNeeds[i] == Need::Defaulted) continue;
-        r.bump();  // the closing bracket
-        return r.fail(invalid_length(i, record_expecting_length<T>()));
-      }
-      if (!kReaders[i](r, out)) return false;
-    }
-    return r.end_array();
+    return each_fixed_element(
+        r, N, [&](std::size_t i) { return kReaders[i](r, out); },
+        [&](std::size_t i) {
+          if (kNeeds[i] == Need::Defaulted) return true;
+          r.bump();  // the closing bracket
+          return r.fail(invalid_length(i, record_expecting_length<T>()));
+        });
   }
 
   static bool from_value(const Value& v, T& out, std::string& error) {
