@@ -53,12 +53,13 @@ bool read_operand(Reader& r, C& c) {
 
 // The operand decoded from a value held before the kind was known.
 template <class C>
-bool operand_from_held(const Held& v, C& c, std::string& error) {
+bool operand_from_held(const HeldText& v, C& c, std::string& error) {
   if constexpr (core::is_unit_cond<C>) {
     if (v.is_null()) return true;
     return value_error(error, invalid_type(describe_held(v), unit_variant_expecting<C>));
   } else if constexpr (DeclaredRecord<C>) {
-    if (v.kind != Held::Kind::Object) return value_error(error, invalid_type(describe_held(v), record_expecting<C>()));
+    if (v.kind != HeldText::Kind::Object)
+      return value_error(error, invalid_type(describe_held(v), record_expecting<C>()));
     return from_held(v, c, error);
   } else {
     return from_held(v, c.value, error);
@@ -85,7 +86,7 @@ bool read_cond_object(Reader& r, Cond& out) {
   bool have_value = false;
   bool held_pending = false;
   Cond::Kind kind = Cond::Kind::Type;
-  Held held;
+  HeldText held;
   std::string_view key;
   auto on_key = [&](std::string_view name) {
     key = name;

@@ -6,15 +6,15 @@ namespace rared::json {
 
 namespace {
 
-Held::Kind kind_of(int first_byte) {
-  if (first_byte == '[') return Held::Kind::Array;
-  if (first_byte == '{') return Held::Kind::Object;
-  return Held::Kind::Scalar;
+HeldText::Kind kind_of(int first_byte) {
+  if (first_byte == '[') return HeldText::Kind::Array;
+  if (first_byte == '{') return HeldText::Kind::Object;
+  return HeldText::Kind::Scalar;
 }
 
 }  // namespace
 
-bool read_held(Reader& r, Held& out) {
+bool read_held(Reader& r, HeldText& out) {
   if (r.failed()) return false;
   const int c = r.peek();
   const std::size_t start = r.offset();
@@ -24,55 +24,55 @@ bool read_held(Reader& r, Held& out) {
   return true;
 }
 
-Value Held::scalar() const {
+Value HeldText::scalar() const {
   Reader r(text);
   Value v;
   r.read_value(v);  // held text has been read once already
   return v;
 }
 
-bool each_child(const Held& h, const std::function<bool(std::string_view, const Held&)>& visit) {
+bool each_child(const HeldText& h, const std::function<bool(std::string_view, const HeldText&)>& visit) {
   Reader r(h.text);
   auto child = [&](std::string_view key) {
     const int c = r.peek();
     const std::size_t start = r.offset();
     r.skip_value();
-    return visit(key, Held{kind_of(c), h.text.substr(start, r.offset() - start)});
+    return visit(key, HeldText{kind_of(c), h.text.substr(start, r.offset() - start)});
   };
   switch (h.kind) {
-    case Held::Kind::Array:
+    case HeldText::Kind::Array:
       return each_element(r, [&] { return child({}); });
-    case Held::Kind::Object:
+    case HeldText::Kind::Object:
       // The name is copied: the child's strings are read before visit sees it.
       return each_member(r, [&](std::string_view key) { return child(std::string(key)); });
-    case Held::Kind::Scalar:
+    case HeldText::Kind::Scalar:
       break;
   }
   return true;
 }
 
-std::size_t child_count(const Held& h) {
+std::size_t child_count(const HeldText& h) {
   std::size_t n = 0;
-  each_child(h, [&](std::string_view, const Held&) {
+  each_child(h, [&](std::string_view, const HeldText&) {
     ++n;
     return true;
   });
   return n;
 }
 
-std::string describe_held(const Held& h) {
+std::string describe_held(const HeldText& h) {
   switch (h.kind) {
-    case Held::Kind::Array:
+    case HeldText::Kind::Array:
       return "sequence";
-    case Held::Kind::Object:
+    case HeldText::Kind::Object:
       return "map";
-    case Held::Kind::Scalar:
+    case HeldText::Kind::Scalar:
       break;
   }
   return describe_found(h.scalar());
 }
 
-Value held_to_value(const Held& h) {
+Value held_to_value(const HeldText& h) {
   // The nesting was checked when the value was first read; the tree of a
   // value read whole obeys the same budget.
   Reader r(h.text);

@@ -31,7 +31,7 @@
 
 namespace rared::json {
 
-struct Held {
+struct HeldText {
   enum class Kind : std::uint8_t { Scalar, Array, Object };
   Kind kind = Kind::Scalar;
   // The value's text as read (well-formed, within the reader's text, which
@@ -46,28 +46,29 @@ struct Held {
 
 // Reads the next value whole; its arrays and objects draw on the nesting
 // budget while they are open.
-bool read_held(Reader& r, Held& out);
+bool read_held(Reader& r, HeldText& out);
 
 // "null", "string \"x\"", "sequence", "map", ... as in the shape messages.
-std::string describe_held(const Held& h);
+std::string describe_held(const HeldText& h);
 
 // The value as a json::Value (a repeated member: the later one stays), for
 // codecs that take any JSON value.
-Value held_to_value(const Held& h);
+Value held_to_value(const HeldText& h);
 
 // Calls visit(key, child) for each element (key empty) or member of an array
 // or object, in text order, while it returns true; the key lives only until
 // visit returns. Returns false when visit did.
-bool each_child(const Held& h, const std::function<bool(std::string_view, const Held&)>& visit);
+bool each_child(const HeldText& h, const std::function<bool(std::string_view, const HeldText&)>& visit);
 // The number of elements or members.
-std::size_t child_count(const Held& h);
+std::size_t child_count(const HeldText& h);
 
 template <class T>
-bool from_held(const Held& h, T& out, std::string& error);
+bool from_held(const HeldText& h, T& out, std::string& error);
 
 namespace held_detail {
 
-inline bool enum_index(const Held& h, std::span<const std::string_view> names, std::size_t& index, std::string& error) {
+inline bool enum_index(const HeldText& h, std::span<const std::string_view> names, std::size_t& index,
+                       std::string& error) {
   auto find = [&](std::string_view s) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (names[i] == s) {
@@ -77,12 +78,12 @@ inline bool enum_index(const Held& h, std::span<const std::string_view> names, s
     }
     return value_error(error, unknown_variant(s, names));
   };
-  if (h.kind == Held::Kind::Scalar && h.text.starts_with('"')) return find(h.scalar().as_string());
-  if (h.kind == Held::Kind::Object) {
+  if (h.kind == HeldText::Kind::Scalar && h.text.starts_with('"')) return find(h.scalar().as_string());
+  if (h.kind == HeldText::Kind::Object) {
     if (child_count(h) != 1) return value_error(error, invalid_value("map", "map with a single key"));
-    return each_child(h, [&](std::string_view key, const Held& inner) {
+    return each_child(h, [&](std::string_view key, const HeldText& inner) {
       if (!find(key)) return false;
-      const bool unit = inner.is_null() || (inner.kind == Held::Kind::Object && child_count(inner) == 0);
+      const bool unit = inner.is_null() || (inner.kind == HeldText::Kind::Object && child_count(inner) == 0);
       if (!unit) return value_error(error, invalid_type(describe_held(inner), "unit"));
       return true;
     });
@@ -93,10 +94,10 @@ inline bool enum_index(const Held& h, std::span<const std::string_view> names, s
 template <DeclaredRecord T>
 struct HeldRecord {
   static constexpr std::size_t N = field_count<T>();
-  using FromFn = bool (*)(const Held&, T&, std::string&);
+  using FromFn = bool (*)(const HeldText&, T&, std::string&);
 
   template <std::size_t I>
-  static bool one(const Held& h, T& out, std::string& error) {
+  static bool one(const HeldText& h, T& out, std::string& error) {
     const auto& f = std::get<I>(Record<T>::fields);
     return from_held(h, out.*(f.member), error);
   }
@@ -108,11 +109,11 @@ struct HeldRecord {
 
   // Members in text order: unknown ones skipped, a known one at most once,
   // then the missing required fields in declaration order.
-  static bool decode(const Held& h, T& out, std::string& error) {
+  static bool decode(const HeldText& h, T& out, std::string& error) {
     using C = Codec<T>;
-    if (h.kind == Held::Kind::Object) {
+    if (h.kind == HeldText::Kind::Object) {
       std::bitset<N> seen;
-      const bool read = each_child(h, [&](std::string_view key, const Held& item) {
+      const bool read = each_child(h, [&](std::string_view key, const HeldText& item) {
         const std::size_t index = C::find(key);
         if (index == C::npos) return true;
         if (seen[index]) return value_error(error, duplicate_field(C::kKeys[index]));
@@ -123,10 +124,10 @@ struct HeldRecord {
       if (const auto missing = C::first_missing(seen)) return value_error(error, missing_field(*missing));
       return true;
     }
-    if (h.kind == Held::Kind::Array) {
+    if (h.kind == HeldText::Kind::Array) {
       std::size_t i = 0;
       bool failed = false;
-      each_child(h, [&](std::string_view, const Held& item) {
+      each_child(h, [&](std::string_view, const HeldText& item) {
         if (i == N) return false;  // more elements than fields: counted below
         failed = !kFrom[i](item, out, error);
         ++i;
@@ -153,7 +154,7 @@ struct is_vector<std::vector<T>> : std::true_type {};
 }  // namespace held_detail
 
 template <class T>
-bool from_held(const Held& h, T& out, std::string& error) {
+bool from_held(const HeldText& h, T& out, std::string& error) {
   if constexpr (DeclaredEnum<T>) {
     std::size_t index = 0;
     if (!held_detail::enum_index(h, std::span<const std::string_view>(Enum<T>::names), index, error)) return false;
@@ -169,13 +170,13 @@ bool from_held(const Held& h, T& out, std::string& error) {
     out.emplace();
     return from_held(h, *out, error);
   } else if constexpr (held_detail::is_vector<T>::value) {
-    if (h.kind != Held::Kind::Array) return value_error(error, invalid_type(describe_held(h), "a sequence"));
+    if (h.kind != HeldText::Kind::Array) return value_error(error, invalid_type(describe_held(h), "a sequence"));
     out.clear();
-    return each_child(h, [&](std::string_view, const Held& e) {
+    return each_child(h, [&](std::string_view, const HeldText& e) {
       out.emplace_back();
       return from_held(e, out.back(), error);
     });
-  } else if (h.kind == Held::Kind::Scalar) {
+  } else if (h.kind == HeldText::Kind::Scalar) {
     return Codec<T>::from_value(h.scalar(), out, error);
   } else {
     return Codec<T>::from_value(held_to_value(h), out, error);
