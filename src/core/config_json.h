@@ -4,7 +4,7 @@
 // JSON Schemas. Types with a shape of their own have hand-written codecs
 // (config_read.cpp): the glass material (three accepted names, one value), the
 // membership's `assignedBy`, the item's `key` and `iconKey`, the internally
-// tagged item source, the item table keyed by id and the 128-bit file id.
+// tagged item source and the 128-bit file id.
 
 #include <array>
 #include <string>

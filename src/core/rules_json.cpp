@@ -123,25 +123,19 @@ bool read_cond_object(Reader& r, Cond& out) {
 
 // [tag, operand]: exactly two elements; the operand of a unit kind is null.
 bool read_cond_array(Reader& r, Cond& out) {
-  if (!r.begin_array()) return false;
-  bool first = true;
-  bool has = false;
-  if (!r.next_element(first, has)) return false;
-  if (!has) {
-    r.bump();
-    return r.fail(invalid_length(0, kCondExpecting));
-  }
-  if (r.peek() != '"') return r.invalid_type("variant identifier");
-  Cond::Kind kind = Cond::Kind::Type;
-  if (!Codec<Cond::Kind>::read(r, kind)) return false;
-  out = make_cond(kind);
-  if (!r.next_element(first, has)) return false;
-  if (!has) {
-    r.bump();
-    return r.fail(invalid_length(1, kCondExpecting));
-  }
-  if (!std::visit([&](auto& c) { return read_operand(r, c); }, out.v)) return false;
-  return r.end_array();
+  const auto read_at = [&](std::size_t i) {
+    if (i == 1) return std::visit([&](auto& c) { return read_operand(r, c); }, out.v);
+    if (r.peek() != '"') return r.invalid_type("variant identifier");
+    Cond::Kind kind = Cond::Kind::Type;
+    if (!Codec<Cond::Kind>::read(r, kind)) return false;
+    out = make_cond(kind);
+    return true;
+  };
+  const auto on_short = [&](std::size_t i) {
+    r.bump();  // the closing bracket
+    return r.fail(invalid_length(i, kCondExpecting));
+  };
+  return json::each_fixed_element(r, 2, read_at, on_short);
 }
 
 }  // namespace

@@ -24,13 +24,6 @@ bool read_held(Reader& r, HeldText& out) {
   return true;
 }
 
-Value HeldText::scalar() const {
-  Reader r(text);
-  Value v;
-  r.read_value(v);  // held text has been read once already
-  return v;
-}
-
 bool each_child(const HeldText& h, const std::function<bool(std::string_view, const HeldText&)>& visit) {
   Reader r(h.text);
   auto child = [&](std::string_view key) {
@@ -69,7 +62,7 @@ std::string describe_held(const HeldText& h) {
     case HeldText::Kind::Scalar:
       break;
   }
-  return describe_found(h.scalar());
+  return describe_found(held_to_value(h));
 }
 
 Value held_to_value(const HeldText& h) {

@@ -40,8 +40,6 @@ struct HeldText {
   std::string_view text;
 
   bool is_null() const { return kind == Kind::Scalar && text == "null"; }
-  // Kind::Scalar: the null, boolean, number or string.
-  Value scalar() const;
 };
 
 // Reads the next value whole; its arrays and objects draw on the nesting
@@ -78,7 +76,7 @@ inline bool enum_index(const HeldText& h, std::span<const std::string_view> name
     }
     return value_error(error, unknown_variant(s, names));
   };
-  if (h.kind == HeldText::Kind::Scalar && h.text.starts_with('"')) return find(h.scalar().as_string());
+  if (h.kind == HeldText::Kind::Scalar && h.text.starts_with('"')) return find(held_to_value(h).as_string());
   if (h.kind == HeldText::Kind::Object) {
     if (child_count(h) != 1) return value_error(error, invalid_value("map", "map with a single key"));
     return each_child(h, [&](std::string_view key, const HeldText& inner) {
@@ -176,8 +174,6 @@ bool from_held(const HeldText& h, T& out, std::string& error) {
       out.emplace_back();
       return from_held(e, out.back(), error);
     });
-  } else if (h.kind == HeldText::Kind::Scalar) {
-    return Codec<T>::from_value(h.scalar(), out, error);
   } else {
     return Codec<T>::from_value(held_to_value(h), out, error);
   }

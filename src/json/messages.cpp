@@ -47,13 +47,6 @@ std::string unknown_variant(std::string_view name, std::span<const std::string_v
   return join({"unknown variant `", name, "`, expected ", one_of(names)});
 }
 
-std::string describe_integer(std::int64_t i) { return join({"integer `", std::to_string(i), "`"}); }
-std::string describe_unsigned(std::uint64_t u) { return join({"integer `", std::to_string(u), "`"}); }
-std::string describe_float(double d) { return join({"floating point `", format_f64(d), "`"}); }
-std::string describe_string(std::string_view s) {
-  return join({"string ", platform::quoted_text(s, platform::QuotedNul::backslash_zero)});
-}
-
 std::string describe_found(const Value& v) {
   switch (v.kind()) {
     case Kind::Null:
@@ -61,13 +54,13 @@ std::string describe_found(const Value& v) {
     case Kind::Bool:
       return v.as_bool() ? "boolean `true`" : "boolean `false`";
     case Kind::Int:
-      return describe_integer(v.as_i64());
+      return join({"integer `", std::to_string(v.as_i64()), "`"});
     case Kind::UInt:
-      return describe_unsigned(v.as_u64());
+      return join({"integer `", std::to_string(v.as_u64()), "`"});
     case Kind::Float:
-      return describe_float(v.as_f64());
+      return join({"floating point `", format_f64(v.as_f64()), "`"});
     case Kind::String:
-      return describe_string(v.as_string());
+      return join({"string ", platform::quoted_text(v.as_string(), platform::QuotedNul::backslash_zero)});
     case Kind::Array:
       return "sequence";
     case Kind::Object:

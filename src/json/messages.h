@@ -55,9 +55,5 @@ std::string one_of(std::span<const std::string_view> names);
 // How a failure names the value it found: "null", "boolean `true`",
 // "integer `5`", "floating point `30.0`", "string \"x\"", "sequence", "map".
 std::string describe_found(const Value& v);
-std::string describe_integer(std::int64_t i);
-std::string describe_unsigned(std::uint64_t u);
-std::string describe_float(double d);
-std::string describe_string(std::string_view s);
 
 }  // namespace rared::json
