@@ -41,9 +41,8 @@ bool read_operand(Reader& r, C& c) {
     return r.read_null(unit_variant_expecting<C>);
   } else if constexpr (DeclaredRecord<C>) {
     // Struct variants are objects only; an array is a wrong type here.
-    if (r.failed()) return false;
-    int ch = r.peek();
-    if (ch < 0) return r.fail_peek(syntax::kEofValue);
+    const int ch = r.peek_value();
+    if (ch < 0) return false;
     if (ch != '{') return r.invalid_type(record_expecting<C>());
     return Codec<C>::read_object(r, c);
   } else {
@@ -101,9 +100,10 @@ bool read_cond_object(Reader& r, Cond& out) {
       out = make_cond(kind);
       if (held_pending) {
         held_pending = false;
-        std::string error;
-        bool ok = std::visit([&](auto& c) { return operand_from_held(held, c, error); }, out.v);
-        if (!ok) return r.fail(error);
+        const auto decode = [&](std::string& error) {
+          return std::visit([&](auto& c) { return operand_from_held(held, c, error); }, out.v);
+        };
+        if (!check_read(r, decode)) return false;
       }
       return true;
     }
@@ -173,9 +173,8 @@ void Codec<Target>::write(std::string& out, const Target& v) {
 }
 
 bool Codec<Cond>::read(Reader& r, Cond& out) {
-  if (r.failed()) return false;
-  int c = r.peek();
-  if (c < 0) return r.fail_peek(syntax::kEofValue);
+  const int c = r.peek_value();
+  if (c < 0) return false;
   if (c == '{') return read_cond_object(r, out);
   if (c == '[') return read_cond_array(r, out);
   return r.invalid_type(kCondExpecting);

@@ -233,8 +233,7 @@ bool each_member(Reader& r, OnKey on_key, OnValue on_value) {
     std::string_view key;
     if (!r.next_key(first, key, has)) return false;
     if (!has) break;
-    if (!on_key(key) || !r.colon()) return false;
-    if (r.peek() < 0) return r.fail_peek(syntax::kEofValue);
+    if (!on_key(key) || !r.colon() || r.peek_value() < 0) return false;
     if (!on_value()) return false;
   }
   return r.end_object();
