@@ -27,9 +27,10 @@ texts=${TEXT:-"ascii mixed"}
 [ -x "$tool" ] || { echo "no $tool: build first (scripts/build.sh native)" >&2; exit 2; }
 
 # `log` asks the running application for its status first (and waits about
-# 250 ms for one that is not running), so the stand-in of bench/pipe_bench.sh
-# answers it at once, as a running application would. The tool finds the log
-# under LOCALAPPDATA.
+# 250 ms for one that is not running), so the stand-in application
+# (bench/pipe/stand_in.c, started by bench/pipe/stand_in.sh) answers it at
+# once, as a running application would. The tool finds the log under
+# LOCALAPPDATA.
 . "$root/bench/pipe/stand_in.sh"
 . "$root/bench/pipe/paired.sh"
 export LOCALAPPDATA="$tmp/local"

@@ -81,6 +81,8 @@ Result<std::int64_t> parse_ranged(std::string_view text, std::int64_t min, std::
   return n;
 }
 
+namespace {
+
 // N comma-separated integers, the last two a width and a height of at least 1.
 template <std::size_t N>
 Result<std::array<std::int32_t, N>> parse_dimensions(std::string_view text, std::string_view shape) {
@@ -96,6 +98,8 @@ Result<std::array<std::int32_t, N>> parse_dimensions(std::string_view text, std:
   if (v[N - 2] < 1 || v[N - 1] < 1) return fail("width and height must be positive in " + std::string(text));
   return v;
 }
+
+}  // namespace
 
 Result<Rect> parse_rect_arg(std::string_view text) {
   auto v = parse_dimensions<4>(text, "x,y,w,h");

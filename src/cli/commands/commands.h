@@ -49,4 +49,7 @@ CommandResult run_log(const RunContext& ctx, CliCommand::Log command);
 // config check [FILE] (offline).
 CommandResult run_config_check(const RunContext& ctx, std::optional<std::string> file);
 
+// The member's text, or `fallback` when it is missing or not a string.
+std::string string_member(const json::Value& value, std::string_view key, std::string_view fallback = {});
+
 }  // namespace rared::cli

@@ -49,11 +49,6 @@ rared::Result<ipc::Response, std::string> read_changed_only(std::string_view tex
 
 namespace {
 
-std::string string_member_or_empty(const json::Value& value, std::string_view key) {
-  const json::Value* member = value.find(key);
-  return std::string(member != nullptr && member->is_string() ? member->as_string() : std::string_view());
-}
-
 // These mean the application cannot take any further request of this run;
 // going on would only repeat the failure once per fence.
 bool ends_batch(ipc::ErrorCode code) {
@@ -73,8 +68,8 @@ CommandResult run_batch(const RunContext& ctx, const RequestForFence& request_fo
   bool any_failed = false;
   if (listed->value.is_array()) {
     for (const json::Value& fence : listed->value.as_array()) {
-      std::string id = string_member_or_empty(fence, "id");
-      std::string title = string_member_or_empty(fence, "title");
+      std::string id = string_member(fence, "id");
+      std::string title = string_member(fence, "title");
       json::Value entry = json::Value::object();
       entry.set("fence", id);
       entry.set("title", title);

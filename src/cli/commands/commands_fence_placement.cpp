@@ -14,13 +14,12 @@ namespace rared::cli {
 
 namespace m = ipc::methods;
 
-namespace {
-
-// The member's text, or `fallback` when it is missing or not a string.
 std::string string_member(const json::Value& value, std::string_view key, std::string_view fallback) {
   const json::Value* member = value.find(key);
   return std::string(member != nullptr && member->is_string() ? member->as_string() : fallback);
 }
+
+namespace {
 
 // `--portal` made absolute the way the system resolves a full path; an
 // empty or unresolvable text goes on as typed.
