@@ -44,7 +44,7 @@ std::size_t incomplete_utf8_tail(std::string_view bytes) {
   // byte; one that more bytes could complete has at most 3 of them here.
   const std::size_t n = bytes.size();
   for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
-    if ((static_cast<unsigned char>(bytes[n - k]) & 0xC0) == 0x80) continue;
+    if (is_continuation(static_cast<unsigned char>(bytes[n - k]))) continue;
     return decode_utf8_char(bytes, n - k).truncated ? k : 0;
   }
   return 0;

@@ -1,9 +1,9 @@
 #pragma once
 // What the files, pipes and standard streams of this layer share: a system
 // handle that closes itself, the read and write loops over such handles and,
-// on Windows, the conversions between UTF-8 and the system's wide text. For
-// the platform layer's own use; the other layers see only FileReader,
-// PipeConnection and the functions around them.
+// on Windows, the conversions between UTF-8 and the system's wide text. Meant
+// for the platform layer's own files; files.h and pipe.h include it only for
+// their handle members.
 
 #include <cstddef>
 #include <string>

@@ -127,7 +127,6 @@ uid_t own_uid() {
 }  // namespace
 
 Result<PipeConnection, PipeOpenError> open_pipe_connection(std::string_view pipe_name) {
-  ignore_broken_pipe_signal();
   const std::string path = socket_path_for_pipe(pipe_name);
   if (holds(path)) {
     PipeConnection connection = std::move(held->connection);

@@ -62,8 +62,6 @@ std::size_t ascii_run(const unsigned char* p, const unsigned char* end) {
   return static_cast<std::size_t>(p - start);
 }
 
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 // The length of the well-formed two- or three-byte character at `p`, the
 // common ones beyond ASCII, or 0 for anything else (which the full decoder
 // then reads). Only takes what decode_utf8_char takes as valid.
@@ -360,7 +358,7 @@ std::string_view trim_white_space_end(std::string_view text) {
     // The character that ends at `end` starts at the last byte before it
     // that is not a continuation byte, at most four bytes back.
     std::size_t start = end - 1;
-    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    while (start > 0 && end - start < 4 && is_continuation(static_cast<unsigned char>(text[start]))) --start;
     const Utf8Char c = decode_utf8_char(text, start);
     if (!c.valid || start + c.length != end || !is_white_space(c.code_point)) break;
     end = start;

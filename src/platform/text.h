@@ -62,6 +62,9 @@ inline Utf8Char decode_utf8(std::string_view s, std::size_t at, bool allow_surro
 
 }  // namespace detail
 
+// A byte that continues a character (10xxxxxx) rather than starting one.
+inline constexpr bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
 // Reads the character that starts at `at` (< text.size()). Overlong forms,
 // surrogates and code points above U+10FFFF are invalid. Inline: readers call
 // it for every character beyond ASCII.
