@@ -52,7 +52,7 @@ int run_main(const std::vector<std::string>& args) {
   // The commands that read an input name it when memory runs out; anywhere
   // else the failure is reported without a name, still as the tool's own
   // error and exit code rather than an abort.
-  CommandResult result = within_memory("out of memory", [&] { return run_command(ctx, std::move(cli.command)); });
+  CommandResult result = ipc::within_memory("out of memory", [&] { return run_command(ctx, std::move(cli.command)); });
   if (!result) {
     json::Value envelope = error_envelope(result.error());
     print_stderr_line(value_to_json_text(envelope, ctx.pretty, ctx.ascii));

@@ -208,35 +208,25 @@ void stream_events(WorkerInput& input) {
   }
 }
 
-// Runs `work`; false when it ran out of memory. A reply of any length is read
-// whole; when it outgrows memory, what was collected is released on the way
-// out and the worker reports that instead.
-template <class Work>
-bool within_memory(Work&& work) {
-  try {
-    work();
-    return true;
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return false;
+// A reply of any length is read whole; when it outgrows memory, what was
+// collected is released on the way out and the worker reports that instead.
+std::string out_of_memory_text(const std::string& pipe_name) {
+  return read_failure(pipe_name, "out of memory").message;
 }
 
 // Body of the "pipe" thread: exactly one message. A send fails only when the
 // caller has stopped waiting; the outcome is then dropped.
 void run_request_worker(WorkerInput input) {
-  std::optional<WorkerMessage> outcome;
-  if (!within_memory([&] { outcome.emplace(run_request(input)); })) {
-    outcome.emplace(rared::fail(read_failure(input.pipe_name, "out of memory")));
-  }
-  (void)input.sender.send(std::move(*outcome));
+  (void)input.sender.send(within_memory(out_of_memory_text(input.pipe_name), [&] { return run_request(input); }));
 }
 
 // Body of the "pipe-stream" thread.
 void run_stream_worker(WorkerInput input) {
-  if (!within_memory([&] { stream_events(input); })) {
-    (void)input.sender.send(rared::fail(read_failure(input.pipe_name, "out of memory")));
-  }
+  auto streamed = within_memory(out_of_memory_text(input.pipe_name), [&]() -> IpcResult<Unit> {
+    stream_events(input);
+    return Unit{};
+  });
+  if (!streamed) (void)input.sender.send(rared::fail(std::move(streamed).error()));
   input.sender.close();
 }
 

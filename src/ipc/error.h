@@ -5,9 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "json/record.h"
 #include "json/value.h"
@@ -80,6 +84,19 @@ json::Value ipc_error_to_json_value(const IpcError& error);
 // What a failing operation of this layer returns.
 template <class T>
 using IpcResult = rared::Result<T, IpcError>;
+
+// Runs `work` (which returns an IpcResult) and turns an allocation failure
+// inside it into the internal error `message`. Whatever `work` had allocated
+// is released before the error is made.
+template <class Work>
+std::invoke_result_t<Work> within_memory(std::string_view message, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return rared::fail(make_error(ErrorCode::internal, std::string(message)));
+}
 
 }  // namespace rared::ipc
 

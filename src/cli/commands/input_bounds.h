@@ -40,8 +40,6 @@
 // "cannot read {what}: out of memory" (reading_input below; for replies the
 // pipe worker in ipc/client.cpp), never with an abort.
 
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <string_view>
@@ -51,24 +49,11 @@
 
 namespace rared::cli {
 
-// Runs `work` and turns an allocation failure inside it into the internal
-// error `message`. Whatever `work` had allocated is released before the
-// error is made.
-template <class Work>
-std::invoke_result_t<Work> within_memory(std::string_view message, Work&& work) {
-  try {
-    return std::forward<Work>(work)();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return rared::fail(ipc::make_error(ipc::ErrorCode::internal, std::string(message)));
-}
-
 // Runs `work`, which reads the input `what` and works on what it read; an
 // allocation failure inside it ends with "cannot read {what}: out of memory".
 template <class Work>
 std::invoke_result_t<Work> reading_input(std::string_view what, Work&& work) {
-  return within_memory("cannot read " + std::string(what) + ": out of memory", std::forward<Work>(work));
+  return ipc::within_memory("cannot read " + std::string(what) + ": out of memory", std::forward<Work>(work));
 }
 
 }  // namespace rared::cli
