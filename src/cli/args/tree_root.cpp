@@ -30,8 +30,7 @@ CommandDef build_cli_command() {
   root.version = std::string(kToolVersion);
   root.about =
       "Control a running Morvane Ruvor (Windows desktop organizer) from the terminal.\n"
-      "Every command prints JSON (pretty on a terminal, one line otherwise); errors go to stderr as JSON,\n"
-      "except when the command line cannot be parsed (plain text, exit 2).\n"
+      "Every command prints JSON (pretty on a terminal, one line otherwise); errors go to stderr as JSON.\n"
       "Agents: start with `rared-avi describe` (command catalog) and `rared-avi skill` (usage guide).";
   return root;
 }

@@ -17,8 +17,7 @@ std::string help_of(std::vector<std::string> args) {
 
 TEST(HelpGolden, Root) {
   EXPECT_EQ(help_of({"--help"}), R"(Control a running Morvane Ruvor (Windows desktop organizer) from the terminal.
-Every command prints JSON (pretty on a terminal, one line otherwise); errors go to stderr as JSON,
-except when the command line cannot be parsed (plain text, exit 2).
+Every command prints JSON (pretty on a terminal, one line otherwise); errors go to stderr as JSON.
 Agents: start with `rared-avi describe` (command catalog) and `rared-avi skill` (usage guide).
 
 Usage: rared-avi [OPTIONS] <COMMAND>
