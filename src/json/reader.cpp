@@ -664,6 +664,7 @@ bool Reader::skip_value() {
       return false;
     }
     bool accept_comma = false;
+    bool after_comma = false;
     if (frame != 0) {
       accept_comma = false;
     } else if (enclosing != 0) {
@@ -683,6 +684,7 @@ bool Reader::skip_value() {
         bump();
         const int e = peek();
         if ((e == ']' && frame == '[') || (e == '}' && frame == '{')) return fail_peek(syntax::kTrailingComma);
+        after_comma = true;
         break;
       }
       bool closes = (d == ']' && frame == '[') || (d == '}' && frame == '{');
@@ -701,7 +703,10 @@ bool Reader::skip_value() {
     }
     if (frame == '{') {
       int d = peek();
-      if (d != '"') return fail_peek(d < 0 ? syntax::kEofObject : syntax::kKeyMustBeString);
+      // A text that ends right after a comma ends where a value is due, as
+      // next_key reports it; after the opening brace it ends inside the object.
+      if (d < 0) return fail_peek(after_comma ? syntax::kEofValue : syntax::kEofObject);
+      if (d != '"') return fail_peek(syntax::kKeyMustBeString);
       bump();
       std::string_view s;
       if (!parse_str(s, false)) return false;

@@ -118,8 +118,9 @@ std::string explain(std::string_view input) {
              ", found " + std::to_string(bounds[g] - starts[g]);
     }
   }
-  // Every hyphen stands where it belongs, so the last group is too long.
-  return "invalid group length in group 4: expected 12, found " + std::to_string(input.size() - starts[4]);
+  // Every hyphen stands where it belongs, so the last group has the wrong
+  // length; braces or a prefix around it are not its characters.
+  return "invalid group length in group 4: expected 12, found " + std::to_string(body.size() - starts[4]);
 }
 
 }  // namespace

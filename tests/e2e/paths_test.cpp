@@ -88,6 +88,35 @@ TEST(Paths, RunningInstanceNamesTheConfigurationFile) {
   EXPECT_EQ(out["logDir"], join(f.local, "Rariverid"));
 }
 
+// The folder of the reported file, whatever separators end its text; a root
+// stands for itself.
+TEST(Paths, ConfigDirOfAReportedPath) {
+  struct Case {
+    std::string reported;
+    std::string dir;
+  };
+  std::vector<Case> cases = {
+      {"/srv/rv/config.json", "/srv/rv"}, {"/srv/rv/", "/srv"}, {"/srv/rv//", "/srv"}, {"/srv/", "/"}, {"/", "/"},
+  };
+  if (platform::kIsWindows) {
+    cases.push_back({"C:\\srv\\rv\\config.json", "C:\\srv\\rv"});
+    cases.push_back({"C:\\srv\\rv\\", "C:\\srv"});
+    cases.push_back({"C:\\srv\\rv\\/", "C:\\srv"});
+    cases.push_back({"C:\\srv\\", "C:\\"});
+    cases.push_back({"C:\\", "C:\\"});
+  }
+  for (const Case& c : cases) {
+    Folders f;
+    auto app = FakeApp::start(unique_instance(), script({reply_json(ok({{"configPath", c.reported}}))}));
+    ASSERT_TRUE(app.ok()) << app.error();
+    const json out = run_paths({"--instance", (*app)->instance()}, f.env());
+    EXPECT_EQ((*app)->finish(), 0);
+    EXPECT_EQ(out["config"], c.reported);
+    EXPECT_EQ(out["configDir"], c.dir) << c.reported;
+    EXPECT_EQ(out["backupsDir"], join(c.dir, "backups")) << c.reported;
+  }
+}
+
 // The text before the NUL names an existing file; the whole path names none.
 TEST(Paths, ConfigPathWithANulDoesNotExist) {
   Folders f;

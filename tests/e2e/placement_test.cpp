@@ -196,7 +196,47 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     R"({"error":{"code":"invalid_value","details":{"rect":{"h":300,"w":400,"x":2147483808,"y":100}},)"
                     R"("hint":"Pass a smaller --size, pick another side, or give an explicit --rect","message":)"
-                    R"("a 400x300 fence --right-of Work would leave the work area of its monitor"}})"
+                    R"("a 400x300 fence --right-of Work would be placed at a position out of range"}})"
+                    "\n",
+                    1},
+        CommandCase{"corner_below_32_bits",
+                    {"fence", "create", "--title", "T", "--above", "Work"},
+                    {get_work, get_by_id, list_monitors, get_gap},
+                    {work_fence({{"x", 100}, {"y", -2147483600}, {"w", 400}, {"h", 300}}),
+                     ok({{"id", "f1d2"}, {"title", "Work"}, {"monitor", "M9"}}), monitors(144), ok(8)},
+                    "",
+                    R"({"error":{"code":"invalid_value","details":{"rect":{"h":300,"w":400,"x":100,"y":-2147483908}},)"
+                    R"("hint":"Pass a smaller --size, pick another side, or give an explicit --rect","message":)"
+                    R"("a 400x300 fence --above Work would be placed at a position out of range"}})"
+                    "\n",
+                    1},
+        // With a work area that such a corner leaves, leaving it is what is said.
+        CommandCase{
+            "corner_beyond_32_bits_leaves_work_area",
+            {"fence", "create", "--title", "T", "--right-of", "Work"},
+            {get_work, get_by_id, list_monitors, get_gap},
+            {work_fence({{"x", 2147483400}, {"y", 100}, {"w", 400}, {"h", 300}}),
+             work_fence({{"x", 2147483400}, {"y", 100}, {"w", 400}, {"h", 300}}), monitors(144), ok(8)},
+            "",
+            R"({"error":{"code":"invalid_value","details":{"rect":{"h":300,"w":400,"x":2147483812,"y":100},)"
+            R"("workArea":{"h":1040,"w":1920,"x":0,"y":0}},"hint":"Pass a smaller --size, pick another side, )"
+            R"(or give an explicit --rect","message":"a 400x300 fence --right-of Work would leave the work area )"
+            R"(of its monitor"}})"
+            "\n",
+            1},
+        // A work area whose far edge lies beyond 32 bits holds the corner, which
+        // is still out of range.
+        CommandCase{"corner_beyond_32_bits_inside_work_area",
+                    {"fence", "create", "--title", "T", "--right-of", "Work"},
+                    {get_work, get_by_id, list_monitors, get_gap},
+                    {work_fence({{"x", 2147483400}, {"y", 100}, {"w", 400}, {"h", 300}}),
+                     work_fence({{"x", 2147483400}, {"y", 100}, {"w", 400}, {"h", 300}}),
+                     monitors(144, {{"x", 2147483000}, {"y", 0}, {"w", 2000}, {"h", 1040}}), ok(8)},
+                    "",
+                    R"({"error":{"code":"invalid_value","details":{"rect":{"h":300,"w":400,"x":2147483812,"y":100},)"
+                    R"("workArea":{"h":1040,"w":2000,"x":2147483000,"y":0}},"hint":"Pass a smaller --size, pick )"
+                    R"(another side, or give an explicit --rect","message":"a 400x300 fence --right-of Work would be )"
+                    R"(placed at a position out of range"}})"
                     "\n",
                     1},
         // A reference on a disconnected monitor.

@@ -135,12 +135,15 @@ CommandResult create_beside(const RunContext& ctx, FenceCmd::Create& command, Si
   const std::optional<ipc::Rect> fitting = as_rect(placed);
 
   // A corner beyond the 32-bit range is on no monitor: refused like one that
-  // leaves the work area, also when the work area is not known.
-  if ((work_area && !fits_work_area(placed, *work_area)) || !fitting) {
+  // leaves the work area, also when the work area is not known, and said as
+  // what it is unless the work area was left too.
+  const bool leaves_work_area = work_area && !fits_work_area(placed, *work_area);
+  if (leaves_work_area || !fitting) {
+    const std::string what =
+        leaves_work_area ? " would leave the work area of its monitor" : " would be placed at a position out of range";
     ipc::IpcError error = ipc::make_error(ipc::ErrorCode::invalid_value,
                                           "a " + std::to_string(w) + "x" + std::to_string(h) + " fence " +
-                                              std::string(side_option_word(side)) + " " + reference_title +
-                                              " would leave the work area of its monitor",
+                                              std::string(side_option_word(side)) + " " + reference_title + what,
                                           "Pass a smaller --size, pick another side, or give an explicit --rect");
     json::Value details = json::Value::object();
     details.set("rect", placed_rect_to_json_value(placed));

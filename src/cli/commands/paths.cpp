@@ -43,9 +43,13 @@ bool is_crash_dump_name(std::string_view name) {
 json::Value path_json(const fs::path& path) { return json::Value(platform::path_to_utf8(path)); }
 
 fs::path config_dir_of(const fs::path& config) {
+  // Trailing separators end no component of their own: the folder of
+  // /srv/rv/ is /srv, not /srv/rv.
+  fs::path named = config;
+  while (named.has_relative_path() && !named.has_filename()) named = named.parent_path();
   // A root (or an empty path) has no parent: the path stands for itself.
-  if (!config.has_relative_path()) return config;
-  return config.parent_path();
+  if (!named.has_relative_path()) return config;
+  return named.parent_path();
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ TEST(RulesReader, RuleSetFaults) {
       // Unknown members are well-formed JSON or fail with the reader's own message.
       {R"({"x":[1,],"defaultTarget":"inbox","keepUpdated":true,"list":[]})", "trailing comma at line 1 column 9"},
       {R"({"x":{"a":1,},"defaultTarget":"inbox","keepUpdated":true,"list":[]})", "trailing comma at line 1 column 13"},
+      {R"({"defaultTarget":"inbox","zz":{"a":1,)", "EOF while parsing a value at line 1 column 37"},
+      {R"({"defaultTarget":"inbox","zz":[1,)", "EOF while parsing a value at line 1 column 33"},
       // Rules.
       {with_rule(R"({"id":)" + id + R"(,"enabled":true})"), "missing field `name` at line 1 column 112"},
       {with_rule(R"({"id":)" + id + R"(,"id":)" + id + "}"), "duplicate field `id` at line 1 column 101"},
@@ -99,6 +101,8 @@ TEST(RulesReader, ConditionFaults) {
       {R"([{"cond":"glob","value":"a","u":[1,]}])", "trailing comma at line 1 column 36"},
       {R"([{"cond":"glob","value":"a","u":{"a":1,}}])", "trailing comma at line 1 column 40"},
       {R"([{"u":[1,],"cond":"glob","value":"a"}])", "trailing comma at line 1 column 10"},
+      {R"([{"cond":"glob","value":"a","u":{"a":1,)", "EOF while parsing a value at line 1 column 39"},
+      {R"([{"cond":"glob","value":"a","u":[1,)", "EOF while parsing a value at line 1 column 35"},
       {R"([{"value":[".pdf"]}])", "missing field `cond` at line 1 column 19"},
       {R"([{"cond":"ext"}])", "missing field `value` at line 1 column 15"},
       {R"([{"cond":"ext","cond":"ext"}])", "duplicate field `cond` at line 1 column 21"},

@@ -132,6 +132,8 @@ TEST(ReadResponse, RejectedWithMessageAndPosition) {
       {R"({"ok":true} x)", "trailing characters at line 1 column 13"},
       {R"({"extra":[1,],"ok":true})", "trailing comma at line 1 column 13"},
       {R"({"extra":{"a":1,},"ok":true})", "trailing comma at line 1 column 17"},
+      {R"({"extra":{"a":1,)", "EOF while parsing a value at line 1 column 16"},
+      {R"({"extra":[{"a":1},)", "EOF while parsing a value at line 1 column 18"},
       {R"({"ok":false,"error":{"code":{)", "EOF while parsing an object at line 1 column 29"},
       {R"({"ok":"yes"})", R"(invalid type: string "yes", expected a boolean at line 1 column 11)"},
       {R"({"ok":[true]})", "invalid type: sequence, expected a boolean at line 1 column 12"},

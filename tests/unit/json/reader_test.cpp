@@ -138,6 +138,14 @@ TEST(ReaderSyntax, SkippedValuesKeepTheirOwnMessages) {
       {"{\"a\" 1}", "expected `:` at line 1 column 6"},
       {"[1", "EOF while parsing a list at line 1 column 2"},
       {"{\"a\":1", "EOF while parsing an object at line 1 column 6"},
+      {"{\"a\":{", "EOF while parsing an object at line 1 column 6"},
+      {"{\"a\":{\"b\"", "EOF while parsing an object at line 1 column 9"},
+      // Right after a comma a value (or a member) is due, at every depth.
+      {"[1,", "EOF while parsing a value at line 1 column 3"},
+      {"{\"a\":1,", "EOF while parsing a value at line 1 column 7"},
+      {"{\"a\":1,\n ", "EOF while parsing a value at line 2 column 1"},
+      {"[{\"a\":{\"b\":1,", "EOF while parsing a value at line 1 column 13"},
+      {"{\"a\":[{},", "EOF while parsing a value at line 1 column 9"},
       {"-", "invalid number at line 1 column 1"},
       {"1.", "invalid number at line 1 column 2"},
       {"\"\\q\"", "invalid escape at line 1 column 3"},
@@ -324,6 +332,11 @@ TEST(ReaderTruncation, EveryPrefixEndsWithAnEofMessageAtTheEnd) {
         << n;
     Reader skipper(prefix);
     EXPECT_FALSE(skipper.skip_value() && skipper.finish()) << n;
+    // Passing over the cut text ends as reading it does, except in a number
+    // cut short, which passing over knows only as an invalid number.
+    if (skipper.message() != "invalid number") {
+      EXPECT_EQ(skipper.error_text(), r.error_text()) << n;
+    }
   }
 }
 

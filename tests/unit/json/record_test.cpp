@@ -229,6 +229,8 @@ TEST(RecordRead, MessagesAndPositions) {
            R"(,"defaultTarget":"inbox","keepUpdated":false,"list":[]})",
        "<ok>"},
       {R"({"u":[1,],"defaultTarget":"inbox"})", "trailing comma at line 1 column 9"},
+      {R"({"defaultTarget":"inbox","u":{"a":1,)", "EOF while parsing a value at line 1 column 36"},
+      {R"({"defaultTarget":"inbox","u":[1,)", "EOF while parsing a value at line 1 column 32"},
       {R"({"defaultTarget":"inbox","keepUpdated":false,"list":[]} )", "<ok>"},
       {"", "EOF while parsing a value at line 1 column 0"},
   };
