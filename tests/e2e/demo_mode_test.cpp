@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "harness.h"
@@ -57,11 +58,49 @@ TEST(DemoMode, AnswersReadOnlyRequestsFromTheSampleDesktopUntilStopped) {
        1},
       {{"peek", "start"},
        "",
-       R"({"error":{"code":"unsupported","message":"the demo application answers only fences.list, items.list, )"
-       R"(monitors.list, rules.get, settings.get, status.get"}})"
+       R"({"error":{"code":"unsupported","message":"the demo application answers only backups.list, fences.get, )"
+       R"(fences.list, items.list, monitors.list, rules.get, settings.get, snapshots.list, status.get"}})"
        "\n",
        1},
       {{"monitor", "list", "--fields", "primary"}, "[{\"primary\":true}]\n", "", 0},
+      // One fence, by title, by id, and `inbox` for the desktop fence whatever its title.
+      {{"fence", "get", "Work", "--fields", "id,kind"},
+       R"({"id":"5d2e8a41-77c0-4b3f-8e15-90a6c3f2d4e8","kind":"virtual"})"
+       "\n",
+       "",
+       0},
+      {{"fence", "get", "a93f0c6b-1e84-4d27-b5c9-6e0d2f8a1b34", "--fields", "title"},
+       "{\"title\":\"Downloads\"}\n",
+       "",
+       0},
+      {{"fence", "get", "inbox", "--fields", "title"}, "{\"title\":\"Desktop\"}\n", "", 0},
+      {{"fence", "get", "Nowhere"},
+       "",
+       R"({"error":{"code":"fence_not_found","message":"No fence matches the selector"}})"
+       "\n",
+       1},
+      // The items of one fence only; the tool's own filters apply on top.
+      {{"item", "list", "--fence", "Work", "--fields", "name"},
+       R"([{"name":"Budget 2026"},{"name":"Projects"}])"
+       "\n",
+       "",
+       0},
+      {{"item", "list", "--fence", "inbox", "--kind", "documents", "--fields", "name,assignedBy"},
+       R"([{"assignedBy":"user","name":"notes"}])"
+       "\n",
+       "",
+       0},
+      {{"item", "list", "--fence", "Nowhere"},
+       "",
+       R"({"error":{"code":"fence_not_found","message":"No fence matches the selector"}})"
+       "\n",
+       1},
+      {{"snapshot", "list", "--fields", "name"}, "[{\"name\":\"before-cleanup\"}]\n", "", 0},
+      {{"backup", "list", "--fields", "name"},
+       R"([{"name":"2025-12-16"},{"name":"2025-12-15"}])"
+       "\n",
+       "",
+       0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args[0] + " " + row.args[1]);
@@ -72,6 +111,28 @@ TEST(DemoMode, AnswersReadOnlyRequestsFromTheSampleDesktopUntilStopped) {
     EXPECT_EQ(r.err, row.err);
     EXPECT_EQ(r.exit_code, row.exit_code);
   }
+
+  // The example of every command that only reads, as `describe` lists it, works here.
+  const std::set<std::string> reads = {"status.get",   "monitors.list", "fences.list",    "fences.get",  "items.list",
+                                       "settings.get", "rules.get",     "snapshots.list", "backups.list"};
+  const ProcessResult catalog = run_tool({"describe", "--compact"});
+  ASSERT_EQ(catalog.exit_code, 0) << catalog.err;
+  const json commands = json::parse(catalog.out)["commands"];
+  int examples = 0;
+  for (const json& command : commands) {
+    if (!command["method"].is_string() || !reads.contains(command["method"].get<std::string>())) continue;
+    std::istringstream words(command["example"].get<std::string>());
+    std::vector<std::string> args = {"--instance", instance};
+    std::string word;
+    words >> word;  // rared-avi
+    while (words >> word) args.push_back(word);
+    SCOPED_TRACE(command["example"].get<std::string>());
+    const ProcessResult r = run_tool(args);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0);
+    ++examples;
+  }
+  EXPECT_EQ(examples, static_cast<int>(reads.size()));
 
   app->kill();
   app->wait(5000);

@@ -1,7 +1,9 @@
 // The rule group: the one-request subcommands, rule add with its conditions
 // in their fixed order, rule import from a file or standard input.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "e2e_cases.h"
@@ -180,6 +182,30 @@ const std::string rule_set_sent = request(
     R"("name":"PDFs","enabled":true,"target":{"fence":"02132435-4657-6879-8a9b-acbdcedff001"},)"
     R"("allOf":[{"cond":"ext","value":[".pdf"]}],"priorityClass":"type"}]}})");
 
+// A rule set of `count` rules as `rule list` prints it, or the request line
+// that `rule import` sends for it (declaration order, no index or targetTitle).
+std::string many_rules(int count, bool as_sent) {
+  const std::string target = R"("target":{"fence":"02132435-4657-6879-8a9b-acbdcedff001"})";
+  const std::string all_of = R"("allOf":[{"cond":"ext","value":[".pdf"]}])";
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    char id[40];
+    std::snprintf(id, sizeof id, "01122334-4556-6778-899a-%012x", static_cast<unsigned>(i));
+    const std::string id_member = R"("id":")" + std::string(id) + "\"";
+    const std::string name_member = R"("name":"PDFs )" + std::to_string(i) + "\"";
+    if (i > 0) list += ",";
+    if (as_sent) {
+      list += "{" + id_member + "," + name_member + R"(,"enabled":true,)" + target + "," + all_of +
+              R"(,"priorityClass":"type"})";
+    } else {
+      list += "{" + all_of + R"(,"enabled":true,)" + id_member + R"(,"index":)" + std::to_string(i) + "," +
+              name_member + R"(,"priorityClass":"type",)" + target + R"(,"targetTitle":"Docs"})";
+    }
+  }
+  const std::string set = R"({"defaultTarget":"inbox","keepUpdated":true,"list":[)" + list + "]}";
+  return as_sent ? request("rules.set", R"({"rules":)" + set + "}") : set;
+}
+
 constexpr const char* utf8_hint = R"x("hint":"Save the file as UTF-8 (PowerShell: `| Set-Content -Encoding utf8`)")x";
 
 struct ImportCase {
@@ -189,6 +215,7 @@ struct ImportCase {
   bool sent = false;     // rules.set expected
   std::string err = "";  // expected standard error; FILE stands for the display name
   int exit_code = 0;
+  std::string request = rule_set_sent;  // the rules.set line, when sent
 };
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
@@ -219,7 +246,15 @@ TEST_P(RuleImport, ReadsTheInput) {
   EXPECT_EQ(r.err, replace_all(c.err, "FILE", json(file).dump().substr(1, json(file).dump().size() - 2)));
   if (c.sent) {
     EXPECT_EQ((*app)->finish(), 0);
-    EXPECT_EQ((*app)->requests(), rule_set_sent + "\n");
+    const std::string got = (*app)->requests();
+    const std::string want = c.request + "\n";
+    if (want.size() < 4096) {
+      EXPECT_EQ(got, want);
+    } else {  // a difference, not hundreds of kilobytes twice
+      const auto diff = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+      EXPECT_TRUE(got == want) << got.size() << " bytes received, " << want.size() << " expected, the first "
+                               << (diff.first - got.begin()) << " alike";
+    }
   } else {
     EXPECT_EQ((*app)->requests(), "");
   }
@@ -233,6 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"file_with_spaces", std::string("\r\n  ") + rule_list_output + "\n\n", false, true},
         // The output of `rule list` piped back in.
         ImportCase{"stdin", rule_list_output, true, true},
+        // A request line of some 800 KB, which the application reads in pieces.
+        ImportCase{"large_stdin", many_rules(4000, false), true, true, "", 0, many_rules(4000, true)},
         ImportCase{"utf16_mark_only", "\xFF\xFE", false, false,
                    std::string(R"({"error":{"code":"invalid_value",)") + utf8_hint +
                        R"(,"message":"FILE is UTF-16 encoded; the CLI reads UTF-8"}})"

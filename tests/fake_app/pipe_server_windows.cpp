@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "pipe_server.h"
 #include "platform/system.h"
@@ -31,6 +32,7 @@ HANDLE create_instance(const std::wstring& name, bool first) {
 
 struct ServerConnection::Impl {
   HANDLE h = INVALID_HANDLE_VALUE;
+  std::string unread;  // read from the pipe after the last line returned
   ~Impl() {
     if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
   }
@@ -55,18 +57,28 @@ ServerConnection& ServerConnection::operator=(ServerConnection&&) noexcept = def
 ServerConnection::~ServerConnection() = default;
 
 Result<std::string> ServerConnection::read_line() {
-  std::string line;
-  char c;
+  // In pieces: a byte per ReadFile makes a request of a few hundred kilobytes
+  // take longer than a test waits. What follows the line is kept for later.
+  std::string& buffer = impl_->unread;
+  std::size_t searched = 0;
   for (;;) {
+    if (const std::size_t end = buffer.find('\n', searched); end != std::string::npos) {
+      std::string line = buffer.substr(0, end + 1);
+      buffer.erase(0, end + 1);
+      return line;
+    }
+    searched = buffer.size();
+    char piece[65536];
     DWORD got = 0;
-    if (!::ReadFile(impl_->h, &c, 1, &got, nullptr)) {
+    if (!::ReadFile(impl_->h, piece, sizeof piece, &got, nullptr)) {
       const DWORD e = ::GetLastError();
-      if (e == ERROR_BROKEN_PIPE || e == ERROR_NO_DATA || e == ERROR_PIPE_NOT_CONNECTED) return line;
+      // The client has gone: the rest is the last line, without its line feed.
+      if (e == ERROR_BROKEN_PIPE || e == ERROR_NO_DATA || e == ERROR_PIPE_NOT_CONNECTED) {
+        return std::exchange(buffer, {});
+      }
       return fail(last_error_text("ReadFile"));
     }
-    if (got == 0) continue;  // a zero-length write by the client
-    line += c;
-    if (c == '\n') return line;
+    buffer.append(piece, got);  // got is 0 for a zero-length write by the client
   }
 }
 
@@ -82,6 +94,7 @@ Status<std::string> ServerConnection::write(std::string_view bytes) {
 }
 
 void ServerConnection::wait_closed() {
+  impl_->unread.clear();
   char buffer[8192];
   for (;;) {
     DWORD got = 0;
