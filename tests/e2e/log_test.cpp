@@ -131,6 +131,30 @@ TEST(Log, MissingLogFile) {
   EXPECT_FALSE(err.contains("details"));
 }
 
+// The application truncates its log while `log` reads or prints it. What is
+// printed is always what the read took in, whole and checked: a part of the
+// old text, or, once printing has begun (so reading has ended), all of it.
+TEST(Log, ATruncationMeanwhileNeverCutsWhatIsPrinted) {
+  const std::string text = numbered_lines(1, 40000, 99);  // 4 MB: many reads
+  for (const bool printing : {false, true}) {
+    LogSetup s;
+    s.write(text);
+    auto p = start_tool(s.args({"-n", "0"}), s.options());
+    ASSERT_TRUE(p.ok()) << p.error();
+    if (printing) {
+      ASSERT_TRUE(p->wait_for_output_line(numbered_lines(1, 1, 99).substr(0, 99), 60000));
+    }
+    s.write("");
+    const ProcessResult r = p->wait(60000);
+    EXPECT_EQ(r.err, "") << printing;
+    EXPECT_EQ(r.exit_code, 0) << printing;
+    EXPECT_TRUE(text.starts_with(r.out)) << printing << ": " << r.out.size() << " bytes";
+    if (printing) {
+      EXPECT_EQ(r.out.size(), text.size());
+    }
+  }
+}
+
 TEST(Log, FollowPrintsAppendedBytesAndStartsOverAfterTruncation) {
   LogSetup s;
   s.write("a\nb\n");
