@@ -89,9 +89,7 @@ Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(OsError::last());
-  FileReader file(h);
-  if (::GetFileType(h) != FILE_TYPE_DISK) return fail(OsError::plain(kNotRegularFileMessage));
-  return file;
+  return FileReader(h);
 }
 
 Result<std::uint64_t, OsError> FileReader::size() const {
@@ -166,10 +164,6 @@ bool is_dir(const fs::path& path) {
   return info.ok() && (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Devices and pipes give no file information, so what is not a folder here is
-// a file on a disk.
-bool is_regular_file(const fs::path& path) { return is_file(path); }
-
 Result<fs::path, OsError> absolute_path(const fs::path& path) {
   if (path.empty()) return fail(OsError::from_code(ERROR_INVALID_NAME));
   std::wstring out(MAX_PATH, L'\0');
@@ -199,19 +193,14 @@ std::optional<std::string> path_to_utf8_exact(const fs::path& path) {
 
 Result<FileReader, OsError> FileReader::open(const fs::path& path) {
   if (has_nul(path)) return fail(no_such_file());
-  // Without O_NONBLOCK the open of a FIFO waits for a writer.
+  // A blocking open: one that did not wait for a FIFO's writer would find no
+  // writer yet and read an empty input.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(OsError::last());
-  FileReader file(fd);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return fail(OsError::last());
-  if (!S_ISREG(st.st_mode)) return fail(OsError::plain(kNotRegularFileMessage));
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(OsError::last());
-  return file;
+  return FileReader(fd);
 }
 
 Result<std::uint64_t, OsError> FileReader::size() const {
@@ -257,11 +246,6 @@ bool is_file(const fs::path& path) {
 bool is_dir(const fs::path& path) {
   auto st = metadata(path);
   return st.ok() && S_ISDIR(st->st_mode);
-}
-
-bool is_regular_file(const fs::path& path) {
-  auto st = metadata(path);
-  return st.ok() && S_ISREG(st->st_mode);
 }
 
 Result<fs::path, OsError> absolute_path(const fs::path& path) {

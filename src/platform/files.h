@@ -23,8 +23,9 @@ namespace rared::platform {
 // A file open for reading. Move-only; the destructor closes it.
 class FileReader {
  public:
-  // Only a regular file opens: a device, pipe or socket (which may never end,
-  // or block the open itself) fails with kNotRegularFileMessage.
+  // Opens whatever the path leads to for reading, as the system allows: a
+  // FIFO's open waits for a writer, as it does for any reader of one; a
+  // folder opens on POSIX (its reads fail) but not on Windows.
   static Result<FileReader, OsError> open(const std::filesystem::path& path);
 
   // The current size of the open file.
@@ -42,10 +43,8 @@ class FileReader {
   OwnedHandle handle_;
 };
 
-// The error text for a path that leads to something other than a regular file.
-inline constexpr const char* kNotRegularFileMessage = "not a regular file";
-
-// The whole content of a file, as bytes.
+// The whole content of a file, as bytes: read to its end, which may never
+// come for a device or a pipe.
 Result<std::string, OsError> read_file(const std::filesystem::path& path);
 
 // Standard input read to its end, as bytes (no text-mode translation). A
@@ -61,9 +60,6 @@ Result<std::uint64_t, OsError> get_file_size(const std::filesystem::path& path);
 // the same open that reading uses, so what tests as a file can be opened.
 bool is_file(const std::filesystem::path& path);
 bool is_dir(const std::filesystem::path& path);
-// Whether the path leads, following symbolic links, to a regular file: not a
-// folder, device, pipe or socket.
-bool is_regular_file(const std::filesystem::path& path);
 
 // The names of a folder's entries in the order the system gives them, without
 // "." and "..". Fails only when the folder cannot be opened; an error later in

@@ -164,9 +164,7 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
 
   // A separator after a file's name names no file, on every platform.
   const std::string valid = tmp.write_file("valid.json", kValid.dump());
-  std::vector<std::string> not_files = tmp.endless_inputs();
-  not_files.push_back(tmp.make_dir("a folder"));
-  not_files.push_back(tmp.path("missing.json"));
+  std::vector<std::string> not_files = {tmp.make_dir("a folder"), tmp.path("missing.json")};
   not_files.push_back(valid + "/");
   if (platform::kIsWindows) not_files.push_back(valid + "\\");
   for (const std::string& path : not_files) {
@@ -176,17 +174,48 @@ TEST(ConfigCheck, RefusedFilesAndNonFiles) {
     EXPECT_EQ(parse_or_text(r.err), not_a_file(path)) << path;
   }
 
-  // A file larger than memory (sparse: 64 GiB that take no room on the disk):
-  // the internal error naming it, not an abort.
+  // A file larger than memory (sparse: 64 GiB that take no room on the disk),
+  // or a device that never ends: the internal error naming it, not an abort.
   if (platform::kIsWindows) return;
   const std::string huge = tmp.write_file("huge.json", "");
   std::filesystem::resize_file(platform::path_from_utf8(huge), std::uintmax_t{64} << 30);
-  auto r = run_tool_with_little_memory({"config", "check", huge}, "/dev/null", 128);
-  if (!r) return;  // no address-space limit in this build
-  EXPECT_EQ(r->exit_code, 1);
-  EXPECT_EQ(r->out, "");
-  EXPECT_EQ(parse_or_text(r->err),
-            json::parse(R"({"error":{"code":"internal","message":"cannot read )" + huge + R"(: out of memory"}})"));
+  for (const std::string& path : {huge, std::string("/dev/zero")}) {
+    auto r = run_tool_with_little_memory({"config", "check", path}, "/dev/null", 128);
+    if (!r) return;  // no address-space limit in this build
+    EXPECT_EQ(r->exit_code, 1) << path;
+    EXPECT_EQ(r->out, "") << path;
+    EXPECT_EQ(parse_or_text(r->err),
+              json::parse(R"({"error":{"code":"internal","message":"cannot read )" + path + R"(: out of memory"}})"));
+  }
+}
+
+// What is not a folder is read to its end, whatever it is: a device (here
+// one that is always empty), the standard input's /dev/stdin, or a FIFO that
+// another program writes into (as a shell's <(...) hands over). POSIX only.
+TEST(ConfigCheck, StreamsAreReadToTheirEnd) {
+  if (platform::kIsWindows) GTEST_SKIP() << "no /dev/stdin or FIFOs";
+  TempDir tmp;
+  const ProcessResult empty = check(tmp, {"/dev/null"});
+  EXPECT_EQ(empty.exit_code, 1);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(parse_or_text(empty.err), rejected("/dev/null", "EOF while parsing a value at line 1 column 0"));
+
+  ToolOptions options;
+  options.stdin_data = kValid.dump();
+  options.env = {{"APPDATA", tmp.path("roaming")}, {"LOCALAPPDATA", tmp.path("local")}};
+  const ProcessResult piped = run_tool({"--instance", unique_instance(), "config", "check", "/dev/stdin"}, options);
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(parse_or_text(piped.out),
+            report("/dev/stdin", json::array(), summary(0, 0), "https://www.rariverid.test/schema/config.json"));
+
+  auto writer = tmp.make_fifo("fifo.json", kValid.dump());
+  ASSERT_TRUE(writer.ok()) << writer.error();
+  const std::string fifo = tmp.path("fifo.json");
+  const ProcessResult r = check(tmp, {fifo});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(parse_or_text(r.out),
+            report(fifo, json::array(), summary(0, 0), "https://www.rariverid.test/schema/config.json"));
+  EXPECT_EQ(writer->wait(10000).exit_code, 0);
 }
 
 // A verbatim path names the file as any other path does.

@@ -157,15 +157,20 @@ std::string TempDir::make_dir(std::string_view relative) const {
   return path(relative);
 }
 
-std::vector<std::string> TempDir::endless_inputs() const {
-  if (platform::kIsWindows) return {"NUL"};
-  const std::string fifo = path("fifo");
+Result<Process> TempDir::make_fifo(std::string_view relative, std::string_view bytes) const {
+  if (platform::kIsWindows) return rared::fail(std::string("no FIFOs on Windows"));
+  const std::string fifo = path(relative);
+  const std::string data = write_file(std::string(relative) + ".data", bytes);
   ProcessSpec mkfifo;
   mkfifo.program = "/usr/bin/mkfifo";
   mkfifo.args = {fifo};
   const ProcessResult made = run_process(mkfifo, 10000);
-  EXPECT_EQ(made.exit_code, 0) << made.err;
-  return {"/dev/zero", fifo};
+  if (made.exit_code != 0) return rared::fail("mkfifo failed: " + made.err);
+  // The shell's redirection waits for the reader; cat then hands over the bytes.
+  ProcessSpec writer;
+  writer.program = "/bin/sh";
+  writer.args = {"-c", "exec cat \"$0\" > \"$1\"", data, fifo};
+  return Process::start(writer);
 }
 
 namespace {
@@ -204,7 +209,8 @@ constexpr bool kAddressSanitizer = false;
 #endif
 
 std::optional<ProcessResult> run_tool_with_little_memory(const std::vector<std::string>& args,
-                                                         const std::string& stdin_path, int megabytes) {
+                                                         const std::string& stdin_path, int megabytes,
+                                                         const std::vector<EnvChange>& env) {
   if (platform::kIsWindows || kAddressSanitizer) return std::nullopt;
   auto quoted = [](const std::string& text) {
     std::string out = "'";
@@ -214,7 +220,9 @@ std::optional<ProcessResult> run_tool_with_little_memory(const std::vector<std::
   std::string script = "ulimit -v " + std::to_string(megabytes * 1024) + " && exec " + quoted(tool_path());
   for (const std::string& arg : args) script += " " + quoted(arg);
   script += " < " + quoted(stdin_path);
-  ProcessSpec launch = tool_spec({}, ToolOptions{});
+  ToolOptions options;
+  options.env = env;
+  ProcessSpec launch = tool_spec({}, options);
   launch.program = "/bin/sh";
   launch.args = {"-c", script};
   return run_process(launch, 60000);

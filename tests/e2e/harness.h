@@ -89,10 +89,11 @@ class TempDir {
   std::string write_file(std::string_view relative, std::string_view bytes) const;
   // Creates a folder (and its parents); returns its path.
   std::string make_dir(std::string_view relative) const;
-  // Paths that lead to something other than a regular file and whose reading
-  // would never end: a device of endless zero bytes, and (POSIX) a FIFO made
-  // here that nobody writes to.
-  std::vector<std::string> endless_inputs() const;
+  // POSIX: makes a FIFO (and its folders) and starts a writer that waits for
+  // a reader, hands it `bytes` and closes, as a program writing into a pipe
+  // does. Returns the writer: ending it (its destructor kills it) releases a
+  // writer that no reader came for. Fails on Windows, which has no FIFOs.
+  Result<Process> make_fifo(std::string_view relative, std::string_view bytes) const;
 
  private:
   std::string root_;
@@ -117,12 +118,14 @@ ProcessResult run_tool(const std::vector<std::string>& args, const ToolOptions& 
 Result<Process> start_tool(const std::vector<std::string>& args, const ToolOptions& options = {});
 
 // Runs rared-avi with its address space limited to `megabytes` (the shell's
-// `ulimit -v`) and standard input read from `stdin_path`, so that an input
-// that outgrows memory meets an allocation failure quickly. nullopt where that
-// cannot be done: on Windows, and in sanitizer builds, whose shadow memory
-// needs far more address space than any such limit leaves.
+// `ulimit -v`), standard input read from `stdin_path` and the environment
+// changed by `env`, so that an input that outgrows memory meets an allocation
+// failure quickly. nullopt where that cannot be done: on Windows, and in
+// sanitizer builds, whose shadow memory needs far more address space than any
+// such limit leaves.
 std::optional<ProcessResult> run_tool_with_little_memory(const std::vector<std::string>& args,
-                                                         const std::string& stdin_path, int megabytes);
+                                                         const std::string& stdin_path, int megabytes,
+                                                         const std::vector<EnvChange>& env = {});
 
 // Paths of the binaries under test, as this platform names them.
 std::string tool_path();

@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "harness.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace rared::e2e {
 namespace {
@@ -129,6 +131,96 @@ TEST(Log, MissingLogFile) {
   EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
   EXPECT_TRUE(message.ends_with(" (os error 2)")) << message;
   EXPECT_FALSE(err.contains("details"));
+}
+
+// A folder is refused as the system refuses it: Windows does not open it
+// ("cannot open", with the hint), POSIX opens it and fails the read
+// ("cannot read", internal).
+TEST(Log, AFolderIsRefusedAsTheSystemRefusesIt) {
+  LogSetup s;
+  s.tmp.make_dir(s.relative);
+  const ProcessResult r = run_tool(s.args({}), s.options());
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exit_code, 1);
+  const json err = json::parse(r.err)["error"];
+  const std::string message = err["message"];
+  if (platform::kIsWindows) {
+    EXPECT_EQ(err["code"], "invalid_value");
+    EXPECT_EQ(err["hint"], "Rariverid writes the log on start; `rared-avi paths` shows where it is expected");
+    EXPECT_EQ(message.rfind("cannot open " + s.shown() + ": ", 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with(" (os error 5)")) << message;
+  } else {
+    EXPECT_EQ(err["code"], "internal");
+    EXPECT_FALSE(err.contains("hint"));
+    EXPECT_EQ(message.rfind("cannot read " + s.shown() + ": ", 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with(" (os error 21)")) << message;
+  }
+  EXPECT_FALSE(err.contains("details"));
+}
+
+// A log that is a FIFO is read to its end like any file; following it
+// afterwards finds nothing to print and goes on. POSIX only.
+TEST(Log, AFifoIsReadToItsEnd) {
+  if (platform::kIsWindows) GTEST_SKIP() << "no FIFOs";
+  for (const bool follow : {false, true}) {
+    LogSetup s;
+    auto writer = s.tmp.make_fifo(s.relative, "a\nb\nc\n");
+    ASSERT_TRUE(writer.ok()) << writer.error();
+    std::vector<std::string> args = {"-n", "2"};
+    if (follow) args.push_back("-f");
+    auto p = start_tool(s.args(args), s.options());
+    ASSERT_TRUE(p.ok()) << p.error();
+    // Following never ends by itself: the wait ends it, several polls later.
+    const ProcessResult r = p->wait(follow ? 1000 : 60000);
+    EXPECT_EQ(r.timed_out, follow);
+    EXPECT_EQ(r.out, "b\nc\n") << follow;
+    EXPECT_EQ(r.err, "") << follow;
+    if (!follow) {
+      EXPECT_EQ(r.exit_code, 0);
+    }
+    EXPECT_EQ(writer->wait(10000).exit_code, 0);
+  }
+}
+
+// The application truncates its log while `log` reads or prints it. What is
+// printed is always what the read took in, whole and checked: a part of the
+// old text, or, once printing has begun (so reading has ended), all of it.
+TEST(Log, ATruncationMeanwhileNeverCutsWhatIsPrinted) {
+  const std::string text = numbered_lines(1, 40000, 99);  // 4 MB: many reads
+  for (const bool printing : {false, true}) {
+    LogSetup s;
+    s.write(text);
+    auto p = start_tool(s.args({"-n", "0"}), s.options());
+    ASSERT_TRUE(p.ok()) << p.error();
+    if (printing) {
+      ASSERT_TRUE(p->wait_for_output_line(numbered_lines(1, 1, 99).substr(0, 99), 60000));
+    }
+    s.write("");
+    const ProcessResult r = p->wait(60000);
+    EXPECT_EQ(r.err, "") << printing;
+    EXPECT_EQ(r.exit_code, 0) << printing;
+    EXPECT_TRUE(text.starts_with(r.out)) << printing << ": " << r.out.size() << " bytes";
+    if (printing) {
+      EXPECT_EQ(r.out.size(), text.size());
+    }
+  }
+}
+
+// A log that never ends (here a link to a device of zero bytes, one endless
+// line): the internal error naming it once memory runs out, not an abort.
+TEST(Log, AnEndlessLogRunsOutOfMemoryWithAnError) {
+  if (platform::kIsWindows) GTEST_SKIP() << "no address-space limit";
+  LogSetup s;
+  s.tmp.make_dir("local/Rariverid");
+  std::error_code ec;
+  std::filesystem::create_symlink("/dev/zero", platform::path_from_utf8(s.tmp.path(s.relative)), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  auto r = run_tool_with_little_memory(s.args({}), "/dev/null", 128, s.options().env);
+  if (!r) GTEST_SKIP() << "no address-space limit in this build";
+  EXPECT_EQ(r->exit_code, 1);
+  EXPECT_EQ(r->out, "");
+  EXPECT_EQ(json::parse(r->err), json::parse(R"({"error":{"code":"internal","message":"cannot read )" + s.shown() +
+                                             R"(: out of memory"}})"));
 }
 
 TEST(Log, FollowPrintsAppendedBytesAndStartsOverAfterTruncation) {

@@ -322,19 +322,23 @@ TEST(RuleImportFile, Unreadable) {
   EXPECT_FALSE(err["error"].contains("hint"));
   EXPECT_EQ((*app)->requests(), "");
 
-  // Reading a device or a pipe might never end: refused like a missing file.
-  for (const std::string& endless : dir.endless_inputs()) {
-    const ProcessResult e = run_tool({"--instance", (*app)->instance(), "rule", "import", endless});
-    EXPECT_EQ(e.exit_code, 1) << endless;
-    EXPECT_EQ(e.out, "") << endless;
-    EXPECT_EQ(json::parse(e.err), json::parse(R"({"error":{"code":"invalid_value","message":"cannot read )" + endless +
-                                              R"(: not a regular file"}})"))
-        << endless;
-  }
+  // A folder fails as the system fails it: POSIX opens it and refuses the
+  // read, Windows refuses the open; the message is the same either way.
+  const std::string folder = dir.make_dir("a folder");
+  const ProcessResult f = run_tool({"--instance", (*app)->instance(), "rule", "import", folder});
+  EXPECT_EQ(f.exit_code, 1);
+  EXPECT_EQ(f.out, "");
+  const json folder_err = json::parse(f.err)["error"];
+  EXPECT_EQ(folder_err["code"], "invalid_value");
+  const std::string folder_message = folder_err["message"];
+  EXPECT_TRUE(folder_message.starts_with("cannot read " + folder + ": ")) << folder_message;
+  EXPECT_TRUE(folder_message.ends_with(platform::kIsWindows ? " (os error 5)" : " (os error 21)")) << folder_message;
+  EXPECT_FALSE(folder_err.contains("hint"));
   EXPECT_EQ((*app)->requests(), "");
 
   // Input that outgrows memory: the internal error naming it, not an abort.
-  // A sparse file claims 64 GiB without taking any room on the disk.
+  // A sparse file claims 64 GiB without taking any room on the disk; a device
+  // of zero bytes never ends.
   if (platform::kIsWindows) return;
   const std::string huge = dir.write_file("huge.json", "");
   std::filesystem::resize_file(platform::path_from_utf8(huge), std::uintmax_t{64} << 30);
@@ -342,7 +346,7 @@ TEST(RuleImportFile, Unreadable) {
     std::string file;
     std::string stdin_path;
     std::string named;
-  } beyond_memory[] = {{"-", "/dev/zero", "stdin"}, {huge, "/dev/null", huge}};
+  } beyond_memory[] = {{"-", "/dev/zero", "stdin"}, {huge, "/dev/null", huge}, {"/dev/zero", "/dev/null", "/dev/zero"}};
   for (const auto& c : beyond_memory) {
     auto r =
         run_tool_with_little_memory({"--instance", (*app)->instance(), "rule", "import", c.file}, c.stdin_path, 128);
@@ -354,6 +358,37 @@ TEST(RuleImportFile, Unreadable) {
         << r->err;
   }
   EXPECT_EQ((*app)->requests(), "");
+}
+
+// What is not a folder is read to its end, whatever it is: a device (here
+// one that is always empty), and on POSIX the standard input's /dev/stdin or
+// a FIFO that another program writes into.
+TEST(RuleImportFile, StreamsAreReadToTheirEnd) {
+  const std::string device = platform::kIsWindows ? "NUL" : "/dev/null";
+  const ProcessResult empty = run_tool({"--instance", unique_instance(), "rule", "import", device});
+  EXPECT_EQ(empty.exit_code, 1);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(json::parse(empty.err),
+            json::parse(R"({"error":{"code":"validation_failed","hint":"Expected the shape of `rared-avi rule list` / )"
+                        R"(`describe --schema RuleSet`","message":")" +
+                        device + R"( is not a RuleSet: EOF while parsing a value at line 1 column 0"}})"));
+
+  if (platform::kIsWindows) return;  // no /dev/stdin or FIFOs
+  TempDir dir;
+  auto writer = dir.make_fifo("fifo", rule_list_output);
+  ASSERT_TRUE(writer.ok()) << writer.error();
+  for (const std::string& file : {std::string("/dev/stdin"), dir.path("fifo")}) {
+    auto app = FakeApp::start(unique_instance(), script({reply_json(changed())}));
+    ASSERT_TRUE(app.ok()) << app.error();
+    ToolOptions options;
+    options.stdin_data = rule_list_output;
+    const ProcessResult r = run_tool({"--instance", (*app)->instance(), "rule", "import", file}, options);
+    EXPECT_EQ(r.exit_code, 0) << file << ": " << r.err;
+    EXPECT_EQ(r.out, changed_out) << file;
+    EXPECT_EQ((*app)->finish(), 0) << file;
+    EXPECT_EQ((*app)->requests(), rule_set_sent + "\n") << file;
+  }
+  EXPECT_EQ(writer->wait(10000).exit_code, 0);
 }
 
 }  // namespace

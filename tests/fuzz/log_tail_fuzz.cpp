@@ -4,7 +4,8 @@
 //
 // Input: one byte for N (0 to 31; 0 means the whole file), one byte for how
 // many times the rest repeats to make the file (1 to 256, so files reach past
-// the chooser's read chunk), then the body. The file lives in memory (memfd).
+// the several read chunks after which the chooser cuts down what it keeps),
+// then the body. The file lives in memory (memfd).
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,7 +21,7 @@ using namespace rared;
 
 namespace {
 
-constexpr std::size_t kMaxFile = 512 * 1024;
+constexpr std::size_t kMaxFile = 5 * cli::log_read_chunk;
 
 std::string expected_tail(const std::string& file, std::uint64_t lines) {
   if (lines == 0) return file;
@@ -53,20 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto reader = platform::FileReader::open("/proc/self/fd/" + std::to_string(fd));
   fuzz::check(reader.ok(), "open the log");
-  auto tail = cli::find_log_tail(*reader, lines);
+  auto tail = cli::read_log_tail([&](char* buffer, std::size_t n) { return reader->read_some(buffer, n); }, lines);
   if (!platform::is_valid_utf8(file)) {
     fuzz::check(!tail && tail.error() == platform::invalid_utf8_message, "a file that is not UTF-8 is refused",
                 tail ? "" : tail.error());
     return 0;
   }
   fuzz::check(tail.ok(), "a UTF-8 file is read", tail.ok() ? "" : tail.error());
-  std::string printed;
-  auto copied = cli::copy_log_tail(*reader, *tail, [&](std::string_view bytes) {
-    printed += bytes;
-    return true;
-  });
-  fuzz::check(copied.ok(), "the tail is copied", copied.ok() ? "" : copied.error());
-  fuzz::check(printed == expected_tail(file, lines), "the tail is the last lines");
-  fuzz::check(tail->end == file.size(), "following goes on at the end of the file");
+  fuzz::check(tail->text() == expected_tail(file, lines), "the tail is the last lines");
+  fuzz::check(tail->end() == file.size(), "following goes on at the end of the file");
   return 0;
 }

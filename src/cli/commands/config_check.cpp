@@ -39,8 +39,9 @@ CommandResult run_config_check(const RunContext& ctx, std::optional<std::string>
   // application uses (or would use).
   const std::string path = file ? std::move(*file) : platform::path_to_utf8(resolve_app_paths(ctx).config);
 
-  // A device or pipe is refused like a folder: it may never end.
-  if (!platform::is_regular_file(platform::path_from_utf8(path))) return rared::fail(not_a_file(path));
+  // Anything but a folder is read to its end: a FIFO, a device, the
+  // standard input's /dev/stdin or a shell's <(...) as much as a file.
+  if (!platform::is_file(platform::path_from_utf8(path))) return rared::fail(not_a_file(path));
 
   return reading_input(path, [&]() -> CommandResult {
     auto config = core::load_config_file(path);

@@ -31,10 +31,9 @@
 // 64 KiB (json::write_json_text). bench/json_memory.sh measures the peak on
 // large inputs: under ten times their size.
 //
-// Files are read only when they are regular files
-// (platform::FileReader::open): a device or a pipe might never end, and is
-// refused like a file that cannot be opened. Standard input is read to its end,
-// whatever it is.
+// Any path that is not a folder is read as a stream to its end: a regular
+// file, a FIFO, a device. Nothing bounds such a stream, as nothing bounds
+// standard input, which is read to its end whatever it is.
 //
 // An input that outgrows memory ends its command with the internal error
 // "cannot read {what}: out of memory" (reading_input below; for replies the

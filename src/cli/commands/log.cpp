@@ -6,21 +6,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "cli/commands/app_paths.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/input_bounds.h"
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
 namespace rared::cli {
 namespace {
-
-constexpr std::string_view file_shrank = "failed to fill whole buffer";
 
 // How many bytes at the end of `bytes` are the start of a character whose
 // remaining bytes have not been read yet (0 to 3). Whether they are a valid
@@ -58,94 +57,96 @@ std::optional<std::size_t> last_line_feed(std::string_view bytes) {
   return std::nullopt;
 }
 
-// Reads exactly bytes [offset, offset + size) of the file into `buffer`.
-rared::Status<std::string> read_exactly(platform::FileReader& file, std::uint64_t offset, char* buffer,
-                                        std::size_t size) {
-  if (auto sought = file.seek(offset); !sought) return rared::fail(sought.error().to_string());
-  for (std::size_t done = 0; done < size;) {
-    auto n = file.read_some(buffer + done, size - done);
-    if (!n) return rared::fail(n.error().to_string());
-    if (*n == 0) return rared::fail(std::string(file_shrank));
-    done += *n;
-  }
-  return Unit{};
-}
-
 }  // namespace
 
-rared::Result<LogTail, std::string> find_log_tail(platform::FileReader& file, std::uint64_t lines) {
-  if (auto sought = file.seek(0); !sought) return rared::fail(sought.error().to_string());
+rared::Result<LogTail, std::string> read_log_tail(const LogRead& read, std::uint64_t lines,
+                                                  std::uint64_t expected_size) {
+  // The kept bytes are [begin, end) of `buffer`, and each read lands right
+  // after them. With every line kept, the file's size is the first guess of
+  // how much that is; otherwise a few chunks, so that the kept bytes are cut
+  // down to the tail once every few reads rather than after each.
+  std::size_t capacity = lines == 0 ? static_cast<std::size_t>(expected_size) + log_read_chunk : 4 * log_read_chunk;
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t counted = 0;  // [begin, counted) holds `feeds` line feeds; the rest is not counted yet
+  std::uint64_t feeds = 0;
+  std::size_t unfinished = 0;  // the start of a character cut by the last read, at the end of the kept bytes
+  std::uint64_t total = 0;
 
-  // The whole file is checked in one forward pass. Each read lands after the
-  // bytes of a character that the previous read cut in two, so that the
-  // UTF-8 check always sees whole characters. Line feeds are not looked at
-  // here: the tail is found afterwards by searching back from the end, which
-  // for a few lines touches only the last read.
-  std::vector<char> buffer(log_read_chunk + 3);
-  std::size_t held = 0;        // the bytes of the last read, and the cut character before them
-  std::size_t unfinished = 0;  // the cut character at the end of those
-  std::uint64_t read = 0;
+  // Drops the kept bytes before the last `lines` lines of everything read so
+  // far: more input can only move the start of those further on. A final
+  // line feed ends the last line and separates nothing (until more follows).
+  const auto keep_last_lines = [&] {
+    if (lines == 0 || counted == end) return;
+    const bool final_feed = buffer[end - 1] == '\n';
+    std::string_view region(buffer.get() + counted, end - counted - (final_feed ? 1 : 0));
+    std::uint64_t found = 0;
+    while (auto at = last_line_feed(region)) {
+      if (++found == lines) {
+        begin = counted + *at + 1;
+        break;
+      }
+      region = region.substr(0, *at);
+    }
+    if (found == lines) {
+      feeds = lines - 1;
+    } else {
+      // The bytes counted before now lie wholly inside the search region:
+      // drop their first lines, up to the `lines`-th line feed counted back.
+      feeds += found;
+      for (; feeds >= lines; --feeds) {
+        const void* at = std::memchr(buffer.get() + begin, '\n', counted - begin);
+        begin = static_cast<std::size_t>(static_cast<const char*>(at) - buffer.get()) + 1;
+      }
+    }
+    if (final_feed) ++feeds;
+    counted = end;
+  };
+
   for (;;) {
-    std::memmove(buffer.data(), buffer.data() + held - unfinished, unfinished);
-    auto n = file.read_some(buffer.data() + unfinished, log_read_chunk);
+    if (capacity - end < log_read_chunk) {
+      // Room for a chunk: slide the kept bytes to the front when at least as
+      // many have been dropped before them (so each byte moves about once),
+      // else grow.
+      keep_last_lines();
+      const std::size_t kept = end - begin;
+      if (begin >= kept && capacity - kept >= log_read_chunk) {
+        std::memmove(buffer.get(), buffer.get() + begin, kept);
+      } else {
+        capacity = std::max(2 * capacity, kept + log_read_chunk);
+        std::unique_ptr<char[]> larger(new char[capacity]);
+        std::memcpy(larger.get(), buffer.get() + begin, kept);
+        buffer = std::move(larger);
+      }
+      counted -= begin;
+      begin = 0;
+      end = kept;
+    }
+    auto n = read(buffer.get() + end, log_read_chunk);
     if (!n) return rared::fail(n.error().to_string());
     if (*n == 0) break;
-    read += *n;
-    held = unfinished + *n;
-    const std::string_view bytes(buffer.data(), held);
-    unfinished = unfinished_character(bytes);
-    if (!platform::is_valid_utf8(bytes.substr(0, held - unfinished))) {
+    const std::size_t from = end;
+    end += *n;
+    total += *n;
+
+    // The new bytes are checked together with the character that the
+    // previous read cut in two, so the check always sees whole characters.
+    const std::string_view fresh(buffer.get() + from - unfinished, end - from + unfinished);
+    unfinished = unfinished_character(fresh);
+    if (!platform::is_valid_utf8(fresh.substr(0, fresh.size() - unfinished))) {
       return rared::fail(std::string(platform::invalid_utf8_message));
     }
   }
-  // A character cut off by the end of the file.
+  // A character cut off by the end of the input.
   if (unfinished != 0) return rared::fail(std::string(platform::invalid_utf8_message));
-  // As nothing was left to carry, `buffer` still holds the file's bytes
-  // [read - held, read).
+  keep_last_lines();
 
-  LogTail tail{0, read};
-  if (lines == 0 || read == 0) return tail;
-  // The search region: the file without its final line feed, which ends the
-  // last line and separates nothing.
-  std::uint64_t region = read - (buffer[held - 1] == '\n' ? 1 : 0);
-  std::uint64_t in_buffer_from = read - held;  // the file offset of buffer[0]
-  std::uint64_t found = 0;
-  for (;;) {
-    std::string_view bytes(buffer.data(), static_cast<std::size_t>(region - in_buffer_from));
-    while (auto at = last_line_feed(bytes)) {
-      if (++found == lines) {
-        tail.start = in_buffer_from + *at + 1;
-        return tail;
-      }
-      bytes = bytes.substr(0, *at);
-    }
-    if (in_buffer_from == 0) return tail;  // fewer lines than asked for: the whole file
-    // The part of the file before the buffer, one chunk further back.
-    region = in_buffer_from;
-    in_buffer_from = region - std::min<std::uint64_t>(region, log_read_chunk);
-    const auto size = static_cast<std::size_t>(region - in_buffer_from);
-    if (auto got = read_exactly(file, in_buffer_from, buffer.data(), size); !got) {
-      return rared::fail(std::move(got).error());
-    }
-  }
-}
-
-rared::Status<std::string> copy_log_tail(platform::FileReader& file, const LogTail& tail,
-                                         const std::function<bool(std::string_view)>& write) {
-  if (tail.start >= tail.end) return Unit{};
-  if (auto sought = file.seek(tail.start); !sought) return rared::fail(sought.error().to_string());
-  std::uint64_t left = tail.end - tail.start;
-  // A tail of a few lines needs a few pages, not a whole chunk.
-  std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(log_read_chunk, left)));
-  while (left > 0) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left));
-    auto n = file.read_some(buffer.data(), want);
-    if (!n) return rared::fail(n.error().to_string());
-    if (*n == 0) return rared::fail(std::string(file_shrank));
-    left -= *n;
-    if (!write(std::string_view(buffer.data(), *n))) break;
-  }
-  return Unit{};
+  LogTail tail;
+  tail.text_ = std::string_view(buffer.get() + begin, end - begin);
+  tail.bytes_ = std::move(buffer);
+  tail.end_ = total;
+  return tail;
 }
 
 void follow_log(const std::filesystem::path& path, std::uint64_t position,
@@ -179,20 +180,25 @@ CommandResult run_log(const RunContext& ctx, CliCommand::Log command) {
         ipc::make_error(ipc::ErrorCode::invalid_value, "cannot open " + shown + ": " + file.error().to_string(),
                         "Rariverid writes the log on start; `rared-avi paths` shows where it is expected"));
   }
-  auto tail = find_log_tail(*file, command.lines);
-  if (!tail) {
-    return rared::fail(ipc::make_error(ipc::ErrorCode::internal, "cannot read " + shown + ": " + tail.error()));
-  }
+  // Every line is kept for -n 0: the file's size tells how much to expect.
+  std::uint64_t expected_size = 0;
+  if (auto size = file->size(); command.lines == 0 && size) expected_size = *size;
+  auto tail = reading_input(shown, [&]() -> ipc::IpcResult<LogTail> {
+    auto read = read_log_tail([&](char* buffer, std::size_t size) { return file->read_some(buffer, size); },
+                              command.lines, expected_size);
+    if (!read) {
+      return rared::fail(ipc::make_error(ipc::ErrorCode::internal, "cannot read " + shown + ": " + read.error()));
+    }
+    return std::move(read).value();
+  });
+  RARED_TRY(tail);
 
   // Only this thread writes to standard output while `log` runs (the status
   // request's worker never prints), so plain writes keep the text whole.
   // A failed write of the tail is ignored; in the follow loop it ends the run.
   const auto write = [](std::string_view bytes) { return platform::write_stdout(bytes).ok(); };
-  auto copied = copy_log_tail(*file, *tail, write);
-  if (!copied) {
-    return rared::fail(ipc::make_error(ipc::ErrorCode::internal, "cannot read " + shown + ": " + copied.error()));
-  }
-  if (command.follow) follow_log(paths.log, tail->end, write);
+  (void)write(tail->text());
+  if (command.follow) follow_log(paths.log, tail->end(), write);
   platform::exit_process(0);
 }
 

@@ -1,14 +1,18 @@
 #pragma once
-// The tail of the application's log file. The whole file is read once, in
-// fixed-size chunks, to check that it is UTF-8 throughout; where its last
-// lines begin is then searched for backwards from the end (for a short tail,
-// in the last chunk still at hand), and only the tail is read again to print
-// it, so memory stays the same however large the log grows.
+// The tail of the application's log file. The file is read once, forwards,
+// in fixed-size chunks, from one handle: every byte is checked to be UTF-8,
+// and every few chunks the bytes kept are cut down to those that can still
+// belong to the last lines. Nothing is printed before the read has reached
+// the end and the check has passed, so a log that the application truncates
+// or rewrites meanwhile gives either the tail of what was read or an error,
+// never part of the one and then the other. Memory: the tail plus a few
+// chunks (for the whole file, the file).
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,27 +21,35 @@
 
 namespace rared::cli {
 
-// The bytes [start, end) of the log file.
-struct LogTail {
-  std::uint64_t start = 0;  // where the last lines begin
-  std::uint64_t end = 0;    // the bytes read: the tail ends here and following goes on from here
-};
-
 // How much of the file one read takes.
 inline constexpr std::size_t log_read_chunk = 256 * 1024;
 
-// Reads the open file from its start to its end and finds its last `lines`
-// lines (0: the whole file). Only "\n" ends a line; a "\r" before it stays;
-// the file's final "\n" ends the last line rather than starting another.
-// Fails when a read fails or the bytes are not valid UTF-8 anywhere. The
-// error is the "{}" of "cannot read {path}: {}".
-rared::Result<LogTail, std::string> find_log_tail(platform::FileReader& file, std::uint64_t lines);
+// Reads up to `size` bytes of the input into `buffer`; 0 at its end.
+using LogRead = std::function<rared::Result<std::size_t, platform::OsError>(char* buffer, std::size_t size)>;
 
-// Reads the bytes [tail.start, tail.end) of the file again and hands them to
-// `write` in chunks, in order. A read failure (the file shrank meanwhile) is
-// an error as above; when `write` returns false the rest is not read.
-rared::Status<std::string> copy_log_tail(platform::FileReader& file, const LogTail& tail,
-                                         const std::function<bool(std::string_view)>& write);
+// The last lines of what a read took in, and how much that was.
+class LogTail {
+ public:
+  std::string_view text() const { return text_; }
+  // The bytes read, up to the end of the input: following goes on from here.
+  std::uint64_t end() const { return end_; }
+
+ private:
+  friend rared::Result<LogTail, std::string> read_log_tail(const LogRead& read, std::uint64_t lines,
+                                                           std::uint64_t expected_size);
+  std::unique_ptr<char[]> bytes_;
+  std::string_view text_;  // inside bytes_
+  std::uint64_t end_ = 0;
+};
+
+// Reads the input to its end and keeps its last `lines` lines (0: all of it).
+// Only "\n" ends a line; a "\r" before it stays; the input's final "\n" ends
+// the last line rather than starting another. `expected_size` (the file's
+// size, or 0 when unknown) only sizes the first allocation when everything is
+// kept. Fails when a read fails or the bytes are not valid UTF-8 anywhere;
+// the error is the "{}" of "cannot read {path}: {}".
+rared::Result<LogTail, std::string> read_log_tail(const LogRead& read, std::uint64_t lines,
+                                                  std::uint64_t expected_size = 0);
 
 // How long the follow loop waits between two looks at the file.
 inline constexpr int log_follow_poll_ms = 250;

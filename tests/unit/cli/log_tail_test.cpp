@@ -1,14 +1,19 @@
 // The tail of the log file against the plain definition: the text after the
 // N-th line feed counted back from the end, not counting the file's final
-// line feed. The file is read forwards in chunks for the UTF-8 check, and the
-// tail is then searched for backwards from the end, chunk by chunk; so line
-// feeds and characters are placed on, just before and just after the chunk
-// boundaries, and tails reach back over many chunks.
+// line feed. The file is read forwards in chunks, checked as UTF-8 across
+// their boundaries, and after each chunk only what can still be in the tail
+// is kept; so line feeds and characters are placed on, just before and just
+// after the chunk boundaries, and tails reach back over many chunks. A file
+// that changes while it is read gives the tail of what the read took in, or
+// an error.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -57,15 +62,9 @@ class LogTailRead : public ::testing::Test {
   Result<PrintedTail, std::string> tail(std::uint64_t lines) {
     auto file = platform::FileReader::open(path_);
     EXPECT_TRUE(file.ok());
-    auto found = find_log_tail(*file, lines);
+    auto found = read_log_tail([&](char* buffer, std::size_t size) { return file->read_some(buffer, size); }, lines);
     if (!found) return rared::fail(std::move(found).error());
-    PrintedTail printed{{}, found->end};
-    auto copied = copy_log_tail(*file, *found, [&](std::string_view bytes) {
-      printed.text += bytes;
-      return true;
-    });
-    if (!copied) return rared::fail(std::move(copied).error());
-    return printed;
+    return PrintedTail{std::string(found->text()), found->end()};
   }
   Result<PrintedTail, std::string> tail(const std::string& text, std::uint64_t lines) {
     write(text);
@@ -143,6 +142,154 @@ TEST_F(LogTailRead, TheWholeFileMustBeUtf8) {
       EXPECT_EQ(whole->text, text);
     }
   }
+}
+
+// Short lines (or empty ones) up to a chunk boundary, then one line of many
+// chunks: the tail first lies in what was just read, then reaches back into
+// what was kept from before, wherever the boundary falls.
+TEST_F(LogTailRead, OneLongLineAfterShortOnes) {
+  for (const std::string& short_line : {std::string("a\n"), std::string("\n")}) {
+    for (std::size_t chunks = 1; chunks <= 8; ++chunks) {
+      std::string text;
+      while (text.size() < chunks * chunk) text += short_line;
+      text += std::string(4 * chunk, 'x');
+      for (const std::string& last : {std::string(), std::string("\n")}) {
+        write(text + last);
+        for (std::uint64_t lines : {1u, 2u}) {
+          auto got = tail(lines);
+          ASSERT_TRUE(got.ok()) << got.error();
+          EXPECT_EQ(got->text, expected_tail(text + last, lines))
+              << short_line.size() << " " << chunks << " chunks, n " << lines;
+        }
+      }
+    }
+  }
+}
+
+// A FIFO or a pipe hands over what its writer wrote in pieces of any size,
+// down to single bytes; where the pieces end changes neither the tail, nor
+// the check, nor the count of bytes read. Stretches of short lines between
+// lines that span several chunks make the tail start now in the bytes just
+// read, now in those kept from before; long inputs make the kept bytes slide
+// and grow; the expected size is a guess that may be short.
+TEST(LogTailPieces, PiecesOfAnySize) {
+  std::mt19937 random(20261217);
+  const std::string parts[] = {"a", "\n", "\r\n", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "xyz", "\n\n"};
+  for (std::size_t length :
+       {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{5000}, 5 * chunk, 17 * chunk}) {
+    std::string text;
+    const std::size_t stretch = 1 + length / 3;
+    while (text.size() < length) {
+      const std::size_t short_lines = text.size() + random() % stretch;
+      while (text.size() < short_lines) text += parts[random() % std::size(parts)];
+      text += std::string(random() % stretch, 'x') + "\n";
+    }
+    for (std::uint64_t lines : {0u, 1u, 2u, 50u, 3000u, 1000000u}) {
+      // Pieces of a few bytes (not for the longest input: too many), or of
+      // any size up to what is asked for; an expected size of nothing or of
+      // half the input.
+      for (const bool any_size : {false, true}) {
+        if (!any_size && length > 5 * chunk) continue;
+        const std::uint64_t expected_size = any_size ? text.size() / 2 : 0;
+        std::size_t at = 0;
+        const LogRead read = [&](char* buffer, std::size_t size) -> Result<std::size_t, platform::OsError> {
+          const std::size_t want = 1 + random() % (any_size ? size : 9);
+          const std::size_t piece = std::min({want, text.size() - at});
+          std::memcpy(buffer, text.data() + at, piece);
+          at += piece;
+          return piece;
+        };
+        auto got = read_log_tail(read, lines, expected_size);
+        ASSERT_TRUE(got.ok()) << got.error();
+        EXPECT_EQ(got->text(), expected_tail(text, lines)) << "length " << length << " n " << lines;
+        EXPECT_EQ(got->end(), text.size());
+      }
+    }
+  }
+  // The check sees the characters that the pieces cut.
+  const std::string bad = "ok\n\xE2\x82\nz\n";
+  for (std::size_t piece = 1; piece <= bad.size(); ++piece) {
+    std::size_t at = 0;
+    auto got = read_log_tail(
+        [&](char* buffer, std::size_t size) -> Result<std::size_t, platform::OsError> {
+          const std::size_t n = std::min({size, piece, bad.size() - at});
+          std::memcpy(buffer, bad.data() + at, n);
+          at += n;
+          return n;
+        },
+        1);
+    ASSERT_FALSE(got.ok()) << piece;
+    EXPECT_EQ(got.error(), "stream did not contain valid UTF-8") << piece;
+  }
+}
+
+// The application truncates, rewrites or appends to its log while `log`
+// reads it. The read goes on at its position in whatever the file holds by
+// then: the result is the tail of exactly the bytes read, every one of them
+// checked, or an error alone.
+TEST_F(LogTailRead, AFileThatChangesWhileItIsRead) {
+  std::string before;
+  for (int i = 0; before.size() < 6 * chunk; ++i) before += "before " + std::to_string(i) + "\n";
+  std::string after;
+  for (int i = 0; after.size() < 9 * chunk; ++i) after += "after " + std::to_string(i) + "\n";
+  std::string bad_after = after;
+  bad_after[8 * chunk + 5] = '\xFF';
+  const std::string head = before.substr(0, chunk);  // what the first read takes
+
+  struct Case {
+    std::string name;
+    std::function<void()> change;  // done once, after the first read
+    std::string read;              // every byte the read takes in,
+    std::string failure = {};      // or the error it ends with
+  };
+  const Case cases[] = {
+      {"truncated", [&] { write(""); }, head},
+      {"rewritten shorter", [&] { write("new start\n"); }, head},
+      {"rewritten longer", [&] { write(after); }, head + after.substr(chunk)},
+      {"appended to", [&] { std::ofstream(path_, std::ios::binary | std::ios::app) << "appended\n"; },
+       before + "appended\n"},
+      {"rewritten with a bad byte further on", [&] { write(bad_after); }, "", "stream did not contain valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    for (std::uint64_t lines : {0u, 1u, 50u, 100000u}) {
+      write(before);
+      auto file = platform::FileReader::open(path_);
+      ASSERT_TRUE(file.ok());
+      std::string read;
+      int reads = 0;
+      auto got = read_log_tail(
+          [&](char* buffer, std::size_t size) {
+            if (reads++ == 1) c.change();
+            auto n = file->read_some(buffer, size);
+            if (n) read.append(buffer, *n);
+            return n;
+          },
+          lines);
+      if (!c.failure.empty()) {
+        ASSERT_FALSE(got.ok()) << c.name;
+        EXPECT_EQ(got.error(), c.failure) << c.name;
+        continue;
+      }
+      ASSERT_TRUE(got.ok()) << c.name << ": " << got.error();
+      EXPECT_EQ(read, c.read) << c.name;
+      EXPECT_EQ(got->text(), expected_tail(read, lines)) << c.name << " n " << lines;
+      EXPECT_EQ(got->end(), read.size()) << c.name;
+    }
+  }
+
+  // A read that fails after others succeeded: the error alone.
+  write(before);
+  int reads = 0;
+  auto file = platform::FileReader::open(path_);
+  ASSERT_TRUE(file.ok());
+  auto failed = read_log_tail(
+      [&](char* buffer, std::size_t size) -> Result<std::size_t, platform::OsError> {
+        if (reads++ == 2) return rared::fail(platform::OsError::from_code(5));
+        return file->read_some(buffer, size);
+      },
+      1);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), platform::OsError::from_code(5).to_string());
 }
 
 }  // namespace

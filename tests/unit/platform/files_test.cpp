@@ -161,6 +161,37 @@ TEST_F(Files, TestsAgreeWithTheOpen) {
   EXPECT_FALSE(read_file(path_from_utf8(f + "/")).ok());
 }
 
+// Whatever a path leads to is read as a stream to its end, a device as much
+// as a file. A folder is refused the way the system refuses it: POSIX opens
+// it and fails the read ("Is a directory", 21), Windows does not open it
+// ("Access is denied", 5).
+TEST_F(Files, DevicesAreReadAndFoldersRefusedAsTheSystemDoes) {
+  const fs::path device = kIsWindows ? fs::path("NUL") : fs::path("/dev/null");
+  auto empty = FileReader::open(device);
+  ASSERT_TRUE(empty.ok()) << empty.error().to_string();
+  EXPECT_EQ(empty->read_to_end().value(), "");
+  EXPECT_EQ(read_file(device).value(), "");
+
+  fs::create_directory(dir_ / "folder");
+  const int refused = kIsWindows ? 5 : 21;
+  auto folder = FileReader::open(dir_ / "folder");
+  if (kIsWindows) {
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(folder.error().code, refused);
+  } else {
+    ASSERT_TRUE(folder.ok()) << folder.error().to_string();
+    char buffer[16];
+    auto n = folder->read_some(buffer, sizeof buffer);
+    ASSERT_FALSE(n.ok());
+    EXPECT_EQ(n.error().code, refused);
+  }
+  auto whole = read_file(dir_ / "folder");
+  ASSERT_FALSE(whole.ok());
+  EXPECT_EQ(whole.error().code, refused);
+  EXPECT_TRUE(whole.error().to_string().ends_with(" (os error " + std::to_string(refused) + ")"))
+      << whole.error().to_string();
+}
+
 TEST_F(Files, AbsolutePathResolvesDots) {
   const fs::path cwd = fs::current_path();
   fs::current_path(dir_);
