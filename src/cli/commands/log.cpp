@@ -63,9 +63,11 @@ rared::Result<LogTail, std::string> read_log_tail(const LogRead& read, std::uint
                                                   std::uint64_t expected_size) {
   // The kept bytes are [begin, end) of `buffer`, and each read lands right
   // after them. With every line kept, the file's size is the first guess of
-  // how much that is; otherwise a few chunks, so that the kept bytes are cut
-  // down to the tail once every few reads rather than after each.
-  std::size_t capacity = lines == 0 ? static_cast<std::size_t>(expected_size) + log_read_chunk : 4 * log_read_chunk;
+  // how much that is; otherwise room for one chunk and a tail of a few
+  // hundred lines, grown only when the tail needs more (fresh pages cost a
+  // fault each, which a short log would notice).
+  std::size_t capacity =
+      lines == 0 ? static_cast<std::size_t>(expected_size) + log_read_chunk : log_read_chunk + log_read_chunk / 4;
   std::unique_ptr<char[]> buffer(new char[capacity]);
   std::size_t begin = 0;
   std::size_t end = 0;

@@ -1,12 +1,12 @@
 #pragma once
 // The tail of the application's log file. The file is read once, forwards,
 // in fixed-size chunks, from one handle: every byte is checked to be UTF-8,
-// and every few chunks the bytes kept are cut down to those that can still
-// belong to the last lines. Nothing is printed before the read has reached
-// the end and the check has passed, so a log that the application truncates
-// or rewrites meanwhile gives either the tail of what was read or an error,
-// never part of the one and then the other. Memory: the tail plus a few
-// chunks (for the whole file, the file).
+// and whenever the next chunk needs room the bytes kept are cut down to those
+// that can still belong to the last lines. Nothing is printed before the
+// read has reached the end and the check has passed, so a log that the
+// application truncates or rewrites meanwhile gives either the tail of what
+// was read or an error, never part of the one and then the other. Memory:
+// the tail plus about a chunk (for the whole file, the file).
 
 #include <cstddef>
 #include <cstdint>
