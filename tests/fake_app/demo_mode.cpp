@@ -108,12 +108,17 @@ const json* fence_param(const json* params) {
   return found == params->end() || found->is_null() ? nullptr : &*found;
 }
 
+// The reply stored for `method`, or nullptr when the sample has none.
+const json* stored_reply(const json& replies, const std::string& method) {
+  const auto found = replies.find(method);
+  if (found == replies.end() || !found->is_object() || !found->contains("json")) return nullptr;
+  return &(*found)["json"];
+}
+
 // The stored `fences.list` result, or nullptr when the sample has none.
 const json* stored_fences(const json& replies) {
-  const auto found = replies.find("fences.list");
-  if (found == replies.end() || !found->is_object() || !found->contains("json")) return nullptr;
-  const json& reply = (*found)["json"];
-  return reply.is_object() && reply.contains("result") ? &reply["result"] : nullptr;
+  const json* reply = stored_reply(replies, "fences.list");
+  return reply != nullptr && reply->is_object() && reply->contains("result") ? &(*reply)["result"] : nullptr;
 }
 
 json answer(const json& replies, const std::string& instance, const std::string& line) {
@@ -131,8 +136,8 @@ json answer(const json& replies, const std::string& instance, const std::string&
     if (fence == nullptr) return error;
     return {{"ok", true}, {"result", *fence}};
   }
-  const auto found = replies.find(method);
-  if (found == replies.end() || !found->is_object() || !found->contains("json")) {
+  const json* stored = stored_reply(replies, method);
+  if (stored == nullptr) {
     std::set<std::string> answered;
     for (const auto& [name, _] : replies.items()) answered.insert(name);
     if (fences != nullptr) answered.insert("fences.get");
@@ -140,7 +145,7 @@ json answer(const json& replies, const std::string& instance, const std::string&
     for (const std::string& name : answered) known += (known.empty() ? "" : ", ") + name;
     return error_reply("unsupported", "the demo application answers only " + known);
   }
-  json reply = (*found)["json"];
+  json reply = *stored;
   if (method == "settings.get" && params && params->is_object() && params->contains("path") &&
       (*params)["path"].is_string() && reply.contains("result")) {
     return settings_value(reply["result"], (*params)["path"].get<std::string>());
